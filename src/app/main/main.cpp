@@ -1,0 +1,2 @@
+#include <cstdio>
+int main() { std::puts("gildworks: start-up not wired yet"); return 0; }
