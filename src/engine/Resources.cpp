@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/TemplateLoader.h"
+
 namespace engine {
 namespace {
 std::filesystem::path& RootRef() {
@@ -50,5 +52,8 @@ std::vector<std::string> Resources::ListFolder(const std::string& folder) {
     std::sort(out.begin(), out.end());
     return out;
 }
+
+GameObject* Resources::Load(const std::string& path) { return TemplateLoader::Load(path); }
+std::vector<GameObject*> Resources::LoadAll(const std::string& folder) { return TemplateLoader::LoadAll(folder); }
 
 }  // namespace engine

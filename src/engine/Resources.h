@@ -27,6 +27,11 @@ public:
 
     // Resource paths of every JSON file directly under `folder`, sorted by name.
     static std::vector<std::string> ListFolder(const std::string& folder);
+
+    // A template (a detached object tree, loaded once and kept); nullptr with
+    // an error line naming the file and the field when it cannot be built.
+    static GameObject* Load(const std::string& path);
+    static std::vector<GameObject*> LoadAll(const std::string& folder);
 };
 
 }  // namespace engine

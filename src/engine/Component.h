@@ -1,0 +1,82 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/FieldVisitor.h"
+#include "engine/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+// A piece of behaviour or data attached to a GameObject.
+//
+// Lifecycle: Awake (once, the first time the object is active in a scene,
+// after the whole tree exists and its references are bound), OnEnable /
+// OnDisable (each time it becomes active / inactive in the hierarchy, and
+// disable before destroy), Start (before its first Update), Update (every
+// frame while active and enabled), OnDestroy.
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& o);
+    Component& operator=(const Component&) = delete;
+    ~Component() override;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    const std::string& name() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    bool destroyed() const { return destroyed_; }
+
+    template <class T>
+    T* GetComponent() const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+
+    // The fields a template may set, a copy remaps and the driver dumps.
+    virtual void Fields(FieldVisitor& /*v*/) {}
+    virtual std::unique_ptr<Component> Clone() const = 0;
+    // The name templates use for this type.
+    virtual const char* ComponentName() const = 0;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend class TemplateBuilder;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableApplied_ = false;
+    bool destroyed_ = false;
+};
+
+}  // namespace engine
+
+// Declares the copy and the template name of a component class and registers
+// it by name. Put it inside the class body.
+#define GW_COMPONENT_NAMED(Type, Name)                                                            \
+public:                                                                                           \
+    std::unique_ptr<::engine::Component> Clone() const override { return std::make_unique<Type>(*this); } \
+    const char* ComponentName() const override { return Name; }                                   \
+                                                                                                  \
+private:                                                                                          \
+    static inline const bool gw_registered_ = ::engine::ComponentRegistry::Add(                   \
+        Name, []() -> std::unique_ptr<::engine::Component> { return std::make_unique<Type>(); }); \
+                                                                                                  \
+public:
+
+#define GW_COMPONENT(Type) GW_COMPONENT_NAMED(Type, #Type)
+
+#include "engine/ComponentRegistry.h"

@@ -1,0 +1,157 @@
+#include "engine/Routine.h"
+
+#include <algorithm>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+Routine& Routine::operator=(Routine&& o) noexcept {
+    if (this != &o) {
+        if (h_) h_.destroy();
+        h_ = o.h_;
+        o.h_ = {};
+    }
+    return *this;
+}
+
+Routine::~Routine() {
+    if (h_) h_.destroy();
+}
+
+RoutineScheduler::~RoutineScheduler() { Clear(); }
+
+bool RoutineScheduler::Resume(Running& r) {
+    auto& p = r.h.promise();
+    p.wait = Routine::Wait::None;
+    p.operation = nullptr;
+    p.until = nullptr;
+    r.h.resume();
+    if (p.error) {
+        try {
+            std::rethrow_exception(p.error);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("routine '") + r.name + "' failed: " + e.what());
+        } catch (...) {
+            Log::Error("routine '" + r.name + "' failed");
+        }
+        return false;
+    }
+    return !r.h.done();
+}
+
+void RoutineScheduler::Kill(Running& r) {
+    if (r.dead) return;
+    r.dead = true;
+    if (r.h) r.h.destroy();
+    r.h = {};
+}
+
+RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner, std::string name) {
+    if (!routine.valid()) return {};
+    Running r{nextId_++, std::move(name), RefBase(owner), owner, routine.release()};
+    if (!Resume(r)) {
+        r.h.destroy();
+        return {};
+    }
+    running_.push_back(std::move(r));
+    return {running_.back().id};
+}
+
+bool RoutineScheduler::Stop(RoutineHandle handle) {
+    for (auto& r : running_)
+        if (r.id == handle.id && !r.dead) {
+            Kill(r);
+            return true;
+        }
+    return false;
+}
+
+int RoutineScheduler::Stop(const Component* owner, const std::string& name) {
+    int n = 0;
+    for (auto& r : running_)
+        if (!r.dead && r.ownerPtr == owner && r.name == name) {
+            Kill(r);
+            ++n;
+        }
+    return n;
+}
+
+bool RoutineScheduler::StopRoutine(uintptr_t routineId) {
+    for (auto& r : running_)
+        if (!r.dead && reinterpret_cast<uintptr_t>(r.h.address()) == routineId) {
+            Kill(r);
+            return true;
+        }
+    return false;
+}
+
+void RoutineScheduler::StopAll(const Component* owner) {
+    for (auto& r : running_)
+        if (r.ownerPtr == owner) Kill(r);
+}
+
+bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
+    return std::any_of(running_.begin(), running_.end(),
+                       [&](const Running& r) { return r.id == handle.id && !r.dead; });
+}
+
+int RoutineScheduler::Count() const {
+    return static_cast<int>(std::count_if(running_.begin(), running_.end(), [](const Running& r) { return !r.dead; }));
+}
+
+void RoutineScheduler::Tick(float scaledDelta, float unscaledDelta) {
+    ticking_ = true;
+    // Routines started during this tick already ran their first step.
+    size_t n = running_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Running& r = running_[i];
+        if (r.dead) continue;
+        if (r.ownerPtr) {
+            auto* owner = static_cast<Component*>(r.owner.object());
+            if (!owner || !owner->gameObject() || !owner->gameObject()->activeInHierarchy()) {
+                Kill(r);
+                continue;
+            }
+        }
+        auto& p = r.h.promise();
+        bool ready = false;
+        switch (p.wait) {
+            case Routine::Wait::None:
+            case Routine::Wait::Frame: ready = true; break;
+            case Routine::Wait::Seconds:
+                p.remaining -= scaledDelta;
+                ready = p.remaining <= 0.f;
+                break;
+            case Routine::Wait::RealSeconds:
+                p.remaining -= unscaledDelta;
+                ready = p.remaining <= 0.f;
+                break;
+            case Routine::Wait::Operation: ready = !p.operation || p.operation->isDone(); break;
+            case Routine::Wait::Until: ready = !p.until || p.until(); break;
+        }
+        if (!ready) continue;
+        // Resume may start routines (push_back), so re-fetch by index afterwards.
+        Running local = std::move(running_[i]);
+        running_[i].dead = true;
+        running_[i].h = {};
+        bool alive = Resume(local);
+        if (alive && !local.dead) {
+            running_[i] = std::move(local);
+        } else if (local.h) {
+            local.h.destroy();
+        }
+    }
+    ticking_ = false;
+    running_.erase(std::remove_if(running_.begin(), running_.end(), [](const Running& r) { return r.dead; }),
+                   running_.end());
+}
+
+void RoutineScheduler::Clear() {
+    for (auto& r : running_) Kill(r);
+    running_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Routine.h"
+
+namespace engine {
+
+// Where a system hooks into the frame. Order of one frame: Input ->
+// component updates -> Routines -> Tweens -> (deferred destroys) -> Commit -> Render.
+enum class FramePhase { Input, Routines, Tweens, Commit, Render, Count };
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene the game runs in (the most recently created one that is alive).
+    static Scene& Current();
+    static bool HasCurrent();
+
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr, bool rect = false);
+    // Moves a detached tree into the scene under `parent` and activates it.
+    GameObject* Adopt(std::unique_ptr<GameObject> root, GameObject* parent, int siblingIndex = -1);
+
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    GameObject* FindRoot(std::string_view name) const;
+    // "a/b/c" from a top-level object, or the first active object with that name.
+    GameObject* Find(std::string_view pathOrName) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (const auto& r : roots_)
+            if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+
+    // One frame that lasted `realSeconds`.
+    void Frame(double realSeconds);
+    bool inFrame() const { return inFrame_; }
+
+    using Hook = std::function<void()>;
+    int AddHook(FramePhase phase, Hook hook);
+    void RemoveHook(int id);
+
+    RoutineScheduler& routines() { return routines_; }
+
+    // Platform notification: the application went to / came back from the background.
+    void SetApplicationPaused(bool paused);
+    bool applicationPaused() const { return appPaused_; }
+
+    // Destroys every object (the driver's restart, test teardown).
+    void Clear();
+    void FlushDestroyed();
+
+    void Bury(std::unique_ptr<GameObject> object) { deadObjects_.push_back(std::move(object)); }
+    void Bury(std::unique_ptr<Component> component) { deadComponents_.push_back(std::move(component)); }
+
+private:
+    friend class GameObject;
+    void RunHooks(FramePhase phase);
+
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<std::unique_ptr<GameObject>> deadObjects_;
+    std::vector<std::unique_ptr<Component>> deadComponents_;
+    struct HookEntry {
+        int id;
+        FramePhase phase;
+        Hook hook;
+    };
+    std::vector<HookEntry> hooks_;
+    int nextHookId_ = 1;
+    std::vector<Component*> updateList_;
+    std::vector<Component*> scratch_;
+    RoutineScheduler routines_;
+    Scene* previous_ = nullptr;
+    bool inFrame_ = false;
+    bool appPaused_ = false;
+};
+
+// Copies a tree (components copy-constructed, references inside the original
+// remapped to the copy) under `parent` (nullptr: top level of the current scene).
+GameObject* Instantiate(const GameObject* original, GameObject* parent = nullptr, bool worldPositionStays = false);
+// Copies the object that carries `original` and returns the matching component of the copy.
+template <class T>
+T* Instantiate(const T* original, GameObject* parent = nullptr, bool worldPositionStays = false) {
+    const GameObject* src = original->gameObject();
+    size_t index = 0;
+    while (index < src->components().size() && src->components()[index].get() != original) ++index;
+    GameObject* copy = Instantiate(src, parent, worldPositionStays);
+    return index < copy->components().size() ? dynamic_cast<T*>(copy->components()[index].get()) : nullptr;
+}
+
+// A detached copy of a tree (no scene, no lifecycle calls). Used for templates.
+std::unique_ptr<GameObject> CloneDetached(const GameObject* original);
+
+}  // namespace engine
