@@ -17,6 +17,12 @@ const std::string& TypeNameOf(const std::type_info& type) {
     std::unique_ptr<char, void (*)(void*)> demangled(
         abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     std::string name = status == 0 && demangled ? demangled.get() : type.name();
+    // File-local classes log under their plain name.
+    for (std::string anon = "(anonymous namespace)::"; ;) {
+        auto at = name.find(anon);
+        if (at == std::string::npos) break;
+        name.erase(at, anon.size());
+    }
     std::string out;
     out.reserve(name.size());
     for (size_t i = 0; i < name.size(); ++i) {

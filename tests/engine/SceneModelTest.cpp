@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/TemplateLoader.h"
+#include "engine/Time.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>& Journal() {
+    static std::vector<std::string> j;
+    return j;
+}
+
+// Records its lifecycle calls in the journal as "<object>.<step>".
+class Probe : public Component {
+    GW_COMPONENT(Probe)
+public:
+    int value = 0;
+    Ref<GameObject> other;
+    Ref<Probe> peer;
+    bool destroySelfOnUpdate = false;
+
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override {
+        Note("Update");
+        if (destroySelfOnUpdate) GameObject::Destroy(gameObject());
+    }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void Fields(FieldVisitor& v) override {
+        v("value", value);
+        v("other", other);
+        v("peer", peer);
+    }
+
+private:
+    void Note(const char* step) { Journal().push_back(name() + "." + step); }
+};
+
+class SceneModelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Journal().clear();
+        Time::Reset();
+    }
+    Scene scene;
+};
+
+TEST_F(SceneModelTest, LifecycleRunsInOrderAndDisableComesBeforeDestroy) {
+    GameObject* g = scene.CreateObject("a");
+    g->AddComponent<Probe>();
+    scene.Frame(1.0 / 60);
+    scene.Frame(1.0 / 60);
+    g->SetActive(false);
+    g->SetActive(true);
+    GameObject::Destroy(g);
+    std::vector<std::string> expected = {"a.Awake",  "a.OnEnable", "a.Start",     "a.Update", "a.Update",
+                                         "a.OnDisable", "a.OnEnable", "a.OnDisable", "a.OnDestroy"};
+    EXPECT_EQ(Journal(), expected);
+}
+
+TEST_F(SceneModelTest, InactiveObjectIsAwokenOnlyWhenFirstActivated) {
+    GameObject* parent = scene.CreateObject("p");
+    parent->SetActive(false);
+    GameObject* child = scene.CreateObject("c", parent);
+    child->AddComponent<Probe>();
+    scene.Frame(0.1);
+    EXPECT_TRUE(Journal().empty());
+    parent->SetActive(true);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+    EXPECT_TRUE(child->activeInHierarchy());
+}
+
+TEST_F(SceneModelTest, RefReadsNullAfterDestroyAndThrowsOnUse) {
+    GameObject* g = scene.CreateObject("a");
+    Ref<Probe> ref(g->AddComponent<Probe>());
+    ASSERT_TRUE(ref);
+    GameObject::Destroy(g);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(ref.get(), nullptr);
+    EXPECT_THROW(ref->value = 1, NullReference);
+    Ref<Probe> never;
+    EXPECT_THROW((void)never->value, NullReference);
+}
+
+TEST_F(SceneModelTest, DestroyDuringUpdateIsSafeAndSkipsLaterUpdatesOfTheDeadObject) {
+    GameObject* a = scene.CreateObject("a");
+    a->AddComponent<Probe>()->destroySelfOnUpdate = true;
+    GameObject* b = scene.CreateObject("b");
+    Probe* pb = b->AddComponent<Probe>();
+    pb->other = a;
+    scene.Frame(0.1);
+    EXPECT_FALSE(pb->other);
+    EXPECT_EQ(scene.roots().size(), 1u);
+    Journal().clear();
+    scene.Frame(0.1);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"b.Update"}));
+}
+
+TEST_F(SceneModelTest, InstantiateCopiesFieldsAndRemapsInnerReferences) {
+    GameObject* outside = scene.CreateObject("outside");
+    GameObject* root = scene.CreateObject("root");
+    GameObject* child = scene.CreateObject("child", root);
+    Probe* rp = root->AddComponent<Probe>();
+    Probe* cp = child->AddComponent<Probe>();
+    rp->value = 7;
+    rp->other = child;  // inside the copied tree
+    rp->peer = cp;      // inside
+    cp->other = outside;  // outside: must stay pointing at the original
+    GameObject* copy = Instantiate(root);
+    auto* crp = copy->GetComponent<Probe>();
+    auto* ccp = copy->FindChild("child")->GetComponent<Probe>();
+    ASSERT_NE(crp, rp);
+    EXPECT_EQ(crp->value, 7);
+    EXPECT_EQ(crp->other.get(), copy->FindChild("child"));
+    EXPECT_EQ(crp->peer.get(), ccp);
+    EXPECT_EQ(ccp->other.get(), outside);
+}
+
+TEST_F(SceneModelTest, WorldPositionFollowsParentTransform) {
+    GameObject* p = scene.CreateObject("p");
+    p->transform()->localPosition = {10, 0, 0};
+    p->transform()->localScale = {2, 2, 2};
+    GameObject* c = scene.CreateObject("c", p);
+    c->transform()->localPosition = {1, 1, 0};
+    EXPECT_FLOAT_EQ(c->transform()->position().x, 12.f);
+    EXPECT_FLOAT_EQ(c->transform()->position().y, 2.f);
+    c->transform()->SetPosition({0, 0, 0});
+    EXPECT_FLOAT_EQ(c->transform()->localPosition.x, -5.f);
+    c->SetParent(nullptr, true);
+    EXPECT_FLOAT_EQ(c->transform()->position().x, 0.f);
+}
+
+TEST_F(SceneModelTest, SiblingOrderAndPathLookup) {
+    GameObject* root = scene.CreateObject("root");
+    GameObject* a = scene.CreateObject("a", root);
+    GameObject* b = scene.CreateObject("b", root);
+    scene.CreateObject("deep", b);
+    b->SetSiblingIndex(0);
+    EXPECT_EQ(root->children()[0].get(), b);
+    EXPECT_EQ(a->GetSiblingIndex(), 1);
+    EXPECT_NE(root->FindChild("b/deep"), nullptr);
+    EXPECT_EQ(root->FindChild("a/deep"), nullptr);
+    EXPECT_EQ(scene.Find("root/b/deep"), root->FindChild("b/deep"));
+}
+
+class TemplateTest : public SceneModelTest {
+protected:
+    void SetUp() override {
+        SceneModelTest::SetUp();
+        dir = std::filesystem::temp_directory_path() / ("gw_tpl_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir / "T");
+        oldRoot = Resources::Root();
+        Resources::SetRoot(dir);
+        TemplateLoader::ClearCache();
+    }
+    void TearDown() override {
+        Resources::SetRoot(oldRoot);
+        TemplateLoader::ClearCache();
+        std::filesystem::remove_all(dir);
+    }
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / "T" / (name + ".json")) << text;
+    }
+    std::filesystem::path dir, oldRoot;
+};
+
+TEST_F(TemplateTest, LoadsNestedTemplateAndResolvesPaths) {
+    Write("Inner", R"({"name":"Inner","components":[{"type":"Probe","value":3,"other":"knob","peer":null}],
+                      "children":[{"name":"knob"}]})");
+    Write("Outer", R"({"name":"Outer","components":[{"type":"Probe","value":1,"other":"slot/knob","peer":"slot"}],
+                      "children":[{"template":"T/Inner","name":"slot","pos":[1,2,3]}]})");
+    GameObject* tpl = Resources::Load("T/Outer");
+    ASSERT_NE(tpl, nullptr);
+    EXPECT_TRUE(Journal().empty()) << "templates never run lifecycle steps";
+    GameObject* live = Instantiate(tpl);
+    auto* outer = live->GetComponent<Probe>();
+    GameObject* slot = live->FindChild("slot");
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->transform()->localPosition, (Vec3{1, 2, 3}));
+    EXPECT_EQ(outer->other.get(), live->FindChild("slot/knob"));
+    EXPECT_EQ(outer->peer.get(), slot->GetComponent<Probe>());
+    // The nested copy's own reference points inside the copy, not at the cached template.
+    EXPECT_EQ(slot->GetComponent<Probe>()->other.get(), live->FindChild("slot/knob"));
+    EXPECT_EQ(slot->GetComponent<Probe>()->value, 3);
+}
+
+TEST_F(TemplateTest, BadTemplatesGiveOneErrorNamingFileAndPath) {
+    struct Case {
+        const char* what;
+        const char* json;
+        const char* expectInError;
+    };
+    const Case cases[] = {
+        {"unknown component", R"({"components":[{"type":"NoSuchThing"}]})", "unknown component type 'NoSuchThing'"},
+        {"missing reference field", R"({"components":[{"type":"Probe","peer":null}]})", "field 'other': missing"},
+        {"dangling path", R"({"children":[{"name":"x","components":[{"type":"Probe","other":"nope","peer":null}]}]})",
+         "node 'x', component Probe, field 'other': no object at path 'nope'"},
+        {"wrong type", R"({"components":[{"type":"Probe","value":"high","other":null,"peer":null}]})",
+         "field 'value': expected an integer"},
+        {"unknown field", R"({"components":[{"type":"Probe","valu":1,"other":null,"peer":null}]})",
+         "unknown field 'valu'"},
+        {"broken json", R"({"components":[)", "broken JSON"},
+    };
+    for (const auto& c : cases) {
+        TemplateLoader::ClearCache();
+        Write("Bad", c.json);
+        LogCapture log;
+        EXPECT_EQ(Resources::Load("T/Bad"), nullptr) << c.what;
+        auto errors = log.Errors();
+        ASSERT_EQ(errors.size(), 1u) << c.what;
+        EXPECT_NE(errors[0].find("Bad.json"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.expectInError), std::string::npos) << c.what << ": " << errors[0];
+    }
+    LogCapture log;
+    EXPECT_EQ(Resources::Load("T/Missing"), nullptr);
+    EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+// ---- routines -------------------------------------------------------------
+
+class Runner : public Component {
+    GW_COMPONENT(Runner)
+};
+
+Routine CountAfter(int* counter, float seconds) {
+    co_await WaitForSeconds(seconds);
+    ++*counter;
+    co_await WaitForSeconds(seconds);
+    ++*counter;
+}
+
+TEST_F(SceneModelTest, RoutinesWaitGameTimeAndStopByHandleNameOrOwner) {
+    Runner* owner = scene.CreateObject("r")->AddComponent<Runner>();
+    int a = 0, b = 0, c = 0;
+    auto ha = scene.routines().Start(CountAfter(&a, 1.f), owner, "a");
+    scene.routines().Start(CountAfter(&b, 1.f), owner, "b");
+    auto rc = CountAfter(&c, 1.f);
+    uintptr_t cid = rc.id();
+    scene.routines().Start(std::move(rc), owner, "c");
+    for (int i = 0; i < 30; ++i) scene.Frame(0.05);  // 1.5 s
+    EXPECT_EQ(a, 1);
+    scene.routines().Stop(ha);
+    scene.routines().Stop(owner, "b");
+    EXPECT_TRUE(scene.routines().StopRoutine(cid));
+    for (int i = 0; i < 40; ++i) scene.Frame(0.05);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(c, 1);
+
+    int d = 0;
+    scene.routines().Start(CountAfter(&d, 0.1f), owner);
+    Time::timeScale = 0.f;  // paused game time: waits do not advance
+    for (int i = 0; i < 20; ++i) scene.Frame(0.05);
+    EXPECT_EQ(d, 0);
+    Time::timeScale = 1.f;
+    GameObject::Destroy(owner->gameObject());
+    for (int i = 0; i < 20; ++i) scene.Frame(0.05);
+    EXPECT_EQ(d, 0) << "a routine ends with its owner";
+}
+
+}  // namespace
