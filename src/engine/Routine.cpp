@@ -5,6 +5,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 
 namespace engine {
 
@@ -20,6 +21,11 @@ Routine& Routine::operator=(Routine&& o) noexcept {
 Routine::~Routine() {
     if (h_) h_.destroy();
 }
+
+namespace {
+// Frame times summed in floats drift by a few ulps; a wait of exactly N frames must still end on frame N.
+constexpr float kTimeEpsilon = 1e-5f;
+}  // namespace
 
 RoutineScheduler::~RoutineScheduler() { Clear(); }
 
@@ -51,7 +57,7 @@ void RoutineScheduler::Kill(Running& r) {
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner, std::string name) {
     if (!routine.valid()) return {};
-    Running r{nextId_++, std::move(name), RefBase(owner), owner, routine.release()};
+    Running r{nextId_++, std::move(name), RefBase(owner), owner, routine.release(), Time::frameCount};
     if (!Resume(r)) {
         r.h.destroy();
         return {};
@@ -108,7 +114,7 @@ void RoutineScheduler::Tick(float scaledDelta, float unscaledDelta) {
     size_t n = running_.size();
     for (size_t i = 0; i < n; ++i) {
         Running& r = running_[i];
-        if (r.dead) continue;
+        if (r.dead || r.startFrame == Time::frameCount) continue;
         if (r.ownerPtr) {
             auto* owner = static_cast<Component*>(r.owner.object());
             if (!owner || !owner->gameObject() || !owner->gameObject()->activeInHierarchy()) {
@@ -123,11 +129,11 @@ void RoutineScheduler::Tick(float scaledDelta, float unscaledDelta) {
             case Routine::Wait::Frame: ready = true; break;
             case Routine::Wait::Seconds:
                 p.remaining -= scaledDelta;
-                ready = p.remaining <= 0.f;
+                ready = p.remaining <= kTimeEpsilon;
                 break;
             case Routine::Wait::RealSeconds:
                 p.remaining -= unscaledDelta;
-                ready = p.remaining <= 0.f;
+                ready = p.remaining <= kTimeEpsilon;
                 break;
             case Routine::Wait::Operation: ready = !p.operation || p.operation->isDone(); break;
             case Routine::Wait::Until: ready = !p.until || p.until(); break;

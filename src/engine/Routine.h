@@ -142,6 +142,7 @@ private:
         RefBase owner;
         const Component* ownerPtr;
         Routine::handle_type h;
+        long startFrame;  // a routine's waits count from the frame after it started
         bool dead = false;
     };
     bool Resume(Running& r);

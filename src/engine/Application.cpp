@@ -1,0 +1,15 @@
+#include "engine/Application.h"
+
+#include <clocale>
+#include <locale>
+
+namespace engine {
+
+void Application::SetCulture(const std::string& name) {
+    culture = name;
+    // The game formats numbers itself; the runtime only has to agree on ".".
+    std::setlocale(LC_NUMERIC, "C");
+    std::locale::global(std::locale::classic());
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#include "engine/StateReport.h"
+
+#include <map>
+
+namespace engine {
+namespace {
+std::map<std::string, StateReport::Provider>& Providers() {
+    static std::map<std::string, StateReport::Provider> p;
+    return p;
+}
+}  // namespace
+
+bool StateReport::Add(const std::string& key, Provider provider) {
+    Providers()[key] = std::move(provider);
+    return true;
+}
+
+nlohmann::json StateReport::Collect() {
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& [key, provider] : Providers()) {
+        nlohmann::json v = provider();
+        if (!v.is_null()) out[key] = std::move(v);
+    }
+    return out;
+}
+
+}  // namespace engine
