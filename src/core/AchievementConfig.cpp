@@ -1,0 +1,3 @@
+#include "core/AchievementConfig.h"
+
+std::string AchievementConfigInfo::GetKey() const { return std::to_string(ID); }

@@ -1,0 +1,3 @@
+#include "core/FactoryConfig.h"
+
+std::string FactoryConfigInfo::GetKey() const { return std::to_string(ID); }

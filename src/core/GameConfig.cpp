@@ -1,0 +1,5 @@
+#include "core/GameConfig.h"
+
+#include "core/ConfigReader.h"
+
+void GameConfig::Read(ConfigReader& reader) { Fields(reader); }

@@ -1,0 +1,12 @@
+#include "core/General.h"
+
+#include "core/ConfigReader.h"
+
+void General::Read(ConfigReader& reader) {
+    Fields(reader);
+    // The gold gift draws from element 0 up to element 1; a shorter list
+    // would leave the gift without a range.
+    if (reader.Ok() && GiftGoldTimeList.size() < 2)
+        reader.Fail("GiftGoldTimeList", "expected a list of at least 2 integers [from, to), got " +
+                                            std::to_string(GiftGoldTimeList.size()) + " element(s)");
+}

@@ -1,0 +1,3 @@
+#include "core/Sound.h"
+
+std::string SoundInfo::GetKey() const { return SoundName; }

@@ -1,0 +1,3 @@
+#include "core/SpinConfig.h"
+
+std::string SpinInfo::GetKey() const { return std::to_string(ID); }

@@ -1,0 +1,3 @@
+#include "core/SpriteConfig.h"
+
+std::string SpriteInfo::GetKey() const { return ImageName; }

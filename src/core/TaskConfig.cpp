@@ -1,0 +1,3 @@
+#include "core/TaskConfig.h"
+
+std::string TaskConfigInfo::GetKey() const { return EnumName(TaskEnum); }

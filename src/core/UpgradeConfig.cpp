@@ -1,0 +1,3 @@
+#include "core/UpgradeConfig.h"
+
+std::string UpgradeConfigInfo::GetKey() const { return EnumName(ResearchType); }

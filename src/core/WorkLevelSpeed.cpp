@@ -1,0 +1,3 @@
+#include "core/WorkLevelSpeed.h"
+
+std::string WorkLevelSpeedInfo::GetKey() const { return std::to_string(Level); }

@@ -1,0 +1,3 @@
+#include "core/WorkShopConfig.h"
+
+std::string WorkShopConfigInfo::GetKey() const { return std::to_string(ID); }
