@@ -1,0 +1,77 @@
+#include "FlowFixture.h"
+#include "engine/RecordingHaptics.h"
+#include "flow/SystemManager.h"
+
+namespace {
+
+using SystemManagerTest = FlowTest;
+
+TEST_F(SystemManagerTest, InitLoadsEachSettingOnWhenNeverStored) {
+    SystemManager& s = SystemManager::Instance();
+    EXPECT_EQ(s.IsSound(), 0) << "nothing is loaded before Init";
+    EXPECT_EQ(s.IsVibration(), 0);
+    EXPECT_EQ(s.IsHasAd(), 0);
+
+    s.Init();
+    EXPECT_EQ(s.IsSound(), 1);
+    EXPECT_EQ(s.IsVibration(), 1);
+    EXPECT_EQ(s.IsHasAd(), 1);
+    EXPECT_EQ(log.Infos(), std::vector<std::string>{"[SystemManager]:SystemManager init"});
+    EXPECT_EQ(store.Count(), 0u) << "defaults are not written back";
+}
+
+TEST_F(SystemManagerTest, InitReadsTheStoredSettingsUnderTheInitPrefix) {
+    store.SetInt("init_isSound", 0);
+    store.SetInt("init_isVibration", 2);
+    store.SetInt("init_isHasAd", 0);
+    store.SetInt("isSound", 1);  // an unprefixed key is somebody else's
+    SystemManager& s = SystemManager::Instance();
+    s.Init();
+    EXPECT_EQ(s.IsSound(), 0);
+    EXPECT_EQ(s.IsVibration(), 2);
+    EXPECT_EQ(s.IsHasAd(), 0);
+}
+
+TEST_F(SystemManagerTest, TogglesTurnOnAnythingButOneAndStoreAtOnce) {
+    struct Case {
+        int before;
+        int after;
+    };
+    const Case cases[] = {{1, 0}, {0, 1}, {2, 1}, {-1, 1}};
+    SystemManager& s = SystemManager::Instance();
+    for (const Case& c : cases) {
+        s.SetSound(c.before);
+        s.SetVibration(c.before);
+        EXPECT_EQ(store.GetInt("init_isSound", -99), c.before);
+        s.SetSound();
+        s.SetVibration();
+        EXPECT_EQ(s.IsSound(), c.after) << "sound from " << c.before;
+        EXPECT_EQ(store.GetInt("init_isSound", -99), c.after) << "sound from " << c.before;
+        EXPECT_EQ(s.IsVibration(), c.after) << "vibration from " << c.before;
+        EXPECT_EQ(store.GetInt("init_isVibration", -99), c.after) << "vibration from " << c.before;
+    }
+    s.SetIsHasAd(0);
+    EXPECT_EQ(store.GetInt("init_isHasAd", -99), 0);
+
+    // A new run reads what the toggles stored.
+    SingletonRegistry::ResetAll();
+    SystemManager::Instance().Init();
+    EXPECT_EQ(SystemManager::Instance().IsSound(), cases[3].after);
+    EXPECT_EQ(SystemManager::Instance().IsHasAd(), 0);
+}
+
+TEST_F(SystemManagerTest, PlayVibrateIgnoresTheVibrationSetting) {
+    engine::RecordingHaptics haptics;
+    SystemManager& s = SystemManager::Instance();
+    s.Init();
+    for (int setting : {1, 0}) {
+        s.SetVibration(setting);
+        log.Clear();
+        int before = haptics.lightImpacts;
+        s.PlayVibrate(HapticType::LightImpact);
+        EXPECT_EQ(haptics.lightImpacts, before + 1) << "setting " << setting;
+        EXPECT_EQ(log.Infos(), std::vector<std::string>{"[SystemManager]:PlayVibrate"});
+    }
+}
+
+}  // namespace
