@@ -1,2 +1,23 @@
-#include <cstdio>
-int main() { std::puts("gildworks: start-up not wired yet"); return 0; }
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "app/Options.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (const auto& a : args)
+        if (a == "--help" || a == "-h") {
+            std::cout << Options::Usage();
+            return 0;
+        }
+    std::string error;
+    auto options = Options::Parse(args, error);
+    if (!options) {
+        std::cerr << "gildworks: " << error << "\n" << Options::Usage();
+        return 2;
+    }
+    GameApp app(*options, argc > 0 ? argv[0] : "gildworks");
+    return app.Run();
+}

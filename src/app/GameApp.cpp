@@ -1,0 +1,119 @@
+#include "app/GameApp.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "app/Driver.h"
+#include "core/Singleton.h"
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Time.h"
+#include "flow/GameManager.h"
+
+GameApp::GameApp(Options options, std::string executablePath)
+    : options_(std::move(options)), executablePath_(std::move(executablePath)) {}
+
+GameApp::~GameApp() {
+    StopGame();
+    if (store_) {
+        store_->Commit();
+        engine::PrefStore::Use(nullptr);
+    }
+    engine::Clock::Use(nullptr);
+}
+
+bool GameApp::PrepareData(std::string& error) {
+    std::string assets = options_.assetsDir.empty() ? Options::DefaultAssetsDir(executablePath_) : options_.assetsDir;
+    std::error_code ec;
+    if (assets.empty() || !std::filesystem::is_directory(assets, ec)) {
+        error = "assets folder not found: '" + assets + "' (use --assets DIR)";
+        return false;
+    }
+    engine::Resources::SetRoot(assets);
+
+    std::string dataDir = options_.dataDir.empty() ? Options::DefaultDataDir() : options_.dataDir;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) {
+        error = "cannot create the save folder '" + dataDir + "': " + ec.message();
+        return false;
+    }
+    store_ = std::make_unique<engine::PrefStore>((std::filesystem::path(dataDir) / "gildworks.db").string());
+    engine::PrefStore::Use(store_.get());
+    engine::Log::Info("save: " + store_->Path());
+
+    engine::Random::Seed(options_.seed.value_or(static_cast<uint32_t>(engine::SystemClock().NowTicks())));
+    if (options_.driver) {
+        // The driver moves the wall clock itself ("clock +S").
+        manualClock_ = std::make_unique<engine::ManualClock>(engine::SystemClock().NowTicks());
+        engine::Clock::Use(manualClock_.get());
+    }
+    engine::Time::fixedStep = options_.fixedStep;
+    return true;
+}
+
+void GameApp::StartGame() {
+    engine::Time::Reset();
+    engine::Application::quitRequested = false;
+    scene_ = std::make_unique<engine::Scene>();
+    engine::PrefStore* store = store_.get();
+    // The store commits once per frame, after everything else has run.
+    scene_->AddHook(engine::FramePhase::Commit, [store] {
+        if (store) store->Commit();
+    });
+    engine::GameObject* start = nullptr;
+    if (engine::Resources::Exists("Scenes/Start")) {
+        if (engine::GameObject* tpl = engine::Resources::Load("Scenes/Start")) start = engine::Instantiate(tpl);
+    }
+    if (!start) {
+        start = scene_->CreateObject("GameManager");
+        start->AddComponent<GameManager>();
+    }
+    gameManager_ = start->GetComponent<GameManager>();
+    if (!gameManager_) gameManager_ = start->GetComponentInChildren<GameManager>();
+}
+
+void GameApp::StopGame() {
+    if (!scene_) return;
+    if (store_) store_->Commit();
+    scene_.reset();
+    SingletonRegistry::ResetAll();
+    BaseMonBehaviour::gamePaused = false;
+    engine::Time::Reset();
+}
+
+void GameApp::Frame() {
+    if (scene_) scene_->Frame(options_.fixedStep);
+}
+
+bool GameApp::startFailed() const { return gameManager_ && gameManager_->startFailed; }
+
+int GameApp::RunHeadless() {
+    for (int i = 0; options_.frames < 0 || i < options_.frames; ++i) {
+        Frame();
+        if (startFailed()) return 1;
+        if (engine::Application::quitRequested) break;
+    }
+    return 0;
+}
+
+int GameApp::Run() {
+    std::string error;
+    if (!PrepareData(error)) {
+        std::cerr << "gildworks: " << error << "\n";
+        return 1;
+    }
+    if (!options_.headless) {
+        std::cerr << "gildworks: this build has no window yet; run with --headless\n";
+        return 1;
+    }
+    StartGame();
+    if (options_.driver) {
+        Driver driver(*this, std::cin, std::cout);
+        return driver.Run();
+    }
+    int code = RunHeadless();
+    if (startFailed()) std::cerr << "gildworks: start-up failed, see the error above\n";
+    return code;
+}

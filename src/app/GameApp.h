@@ -1,0 +1,45 @@
+#pragma once
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "app/Options.h"
+#include "engine/Clock.h"
+#include "engine/PrefStore.h"
+#include "engine/Scene.h"
+
+class GameManager;
+
+// One run of the game: picks the drivers from the options, builds the start
+// scene and runs frames (fixed-step headless, the window loop, or commands
+// from the automation driver).
+class GameApp {
+public:
+    GameApp(Options options, std::string executablePath);
+    ~GameApp();
+
+    // Returns the process exit code.
+    int Run();
+
+    // The pieces the automation driver works on.
+    void StartGame();
+    void StopGame();
+    void Frame();
+    float fixedStep() const { return options_.fixedStep; }
+    engine::ManualClock* manualClock() { return manualClock_.get(); }
+    engine::Scene* scene() { return scene_.get(); }
+    // True when start-up failed (bad tables); the game cannot go on.
+    bool startFailed() const;
+
+private:
+    bool PrepareData(std::string& error);
+    int RunHeadless();
+
+    Options options_;
+    std::string executablePath_;
+    std::unique_ptr<engine::PrefStore> store_;
+    std::unique_ptr<engine::ManualClock> manualClock_;
+    std::unique_ptr<engine::Scene> scene_;
+    engine::Ref<GameManager> gameManager_;
+};
