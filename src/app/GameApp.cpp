@@ -10,6 +10,8 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
+#include "engine/ads/LocalAdService.h"
+#include "engine/ads/ScriptedAdService.h"
 #include "flow/GameManager.h"
 
 GameApp::GameApp(Options options, std::string executablePath)
@@ -22,6 +24,7 @@ GameApp::~GameApp() {
         engine::PrefStore::Use(nullptr);
     }
     engine::Clock::Use(nullptr);
+    engine::AdService::Use(nullptr);
 }
 
 bool GameApp::PrepareData(std::string& error) {
@@ -50,6 +53,13 @@ bool GameApp::PrepareData(std::string& error) {
         engine::Clock::Use(manualClock_.get());
     }
     engine::Time::fixedStep = options_.fixedStep;
+    // Headless runs script the ads (the driver's "ad" commands); a window
+    // plays the local overlay ad.
+    if (options_.headless)
+        ads_ = std::make_unique<engine::ScriptedAdService>();
+    else
+        ads_ = std::make_unique<engine::LocalAdService>();
+    engine::AdService::Use(ads_.get());
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/Clock.h"
 #include "engine/PrefStore.h"
 #include "engine/Scene.h"
+#include "engine/ads/AdService.h"
 
 class GameManager;
 
@@ -40,6 +41,7 @@ private:
     std::string executablePath_;
     std::unique_ptr<engine::PrefStore> store_;
     std::unique_ptr<engine::ManualClock> manualClock_;
+    std::unique_ptr<engine::AdService> ads_;
     std::unique_ptr<engine::Scene> scene_;
     engine::Ref<GameManager> gameManager_;
 };
