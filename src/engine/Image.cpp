@@ -17,6 +17,9 @@ void Image::Fields(FieldVisitor& v) {
     v("sprite", sprite);
     v("color", color);
     v("fillAmount", fillAmount);
+    v("fillMethod", fillMethod);
+    v("fillOrigin", fillOrigin);
+    v("fillClockwise", fillClockwise);
     v("raycastTarget", raycastTarget);
 }
 

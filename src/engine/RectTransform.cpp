@@ -1,6 +1,134 @@
 #include "engine/RectTransform.h"
 
+#include "engine/GameObject.h"
+
 namespace engine {
+namespace {
+
+float& At(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float Get(Vec2 v, int axis) { return axis == 0 ? v.x : v.y; }
+Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+
+}  // namespace
+
+Rect RectTransform::RectInParent(const Rect& p) const {
+    Vec2 size{p.width * (anchorMax.x - anchorMin.x) + sizeDelta.x, p.height * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+Rect RectTransform::parentRect() const {
+    auto* p = dynamic_cast<const RectTransform*>(parent());
+    return p ? p->rect() : Rect{};
+}
+
+Rect RectTransform::rect() const { return RectInParent(parentRect()); }
+
+Vec2 RectTransform::AnchorReference(const Rect& p) const {
+    return {p.x + p.width * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x),
+            p.y + p.height * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y)};
+}
+
+void RectTransform::SyncPosition() { SyncPosition(parentRect()); }
+
+void RectTransform::SyncPosition(const Rect& parentRect) {
+    Vec2 reference = AnchorReference(parentRect);
+    Vec2 local{localPosition.x, localPosition.y};
+    if (!(local == syncedLocal_)) {
+        anchoredPosition = local - reference;
+    } else if (!synced_ || !(anchoredPosition == syncedAnchored_) || !(reference == syncedReference_)) {
+        local = reference + anchoredPosition;
+        localPosition.x = local.x;
+        localPosition.y = local.y;
+    }
+    syncedLocal_ = local;
+    syncedAnchored_ = anchoredPosition;
+    syncedReference_ = reference;
+    synced_ = true;
+}
+
+Vec2 RectTransform::offsetMin() {
+    SyncPosition();
+    return anchoredPosition - Mul(sizeDelta, pivot);
+}
+
+Vec2 RectTransform::offsetMax() {
+    SyncPosition();
+    return anchoredPosition + Mul(sizeDelta, Vec2{1.f - pivot.x, 1.f - pivot.y});
+}
+
+void RectTransform::SetOffsetMin(Vec2 v) {
+    Vec2 max = offsetMax();
+    sizeDelta = max - v;
+    anchoredPosition = v + Mul(sizeDelta, pivot);
+    SyncPosition();
+}
+
+void RectTransform::SetOffsetMax(Vec2 v) {
+    Vec2 min = offsetMin();
+    sizeDelta = v - min;
+    anchoredPosition = min + Mul(sizeDelta, pivot);
+    SyncPosition();
+}
+
+void RectTransform::SetAnchoredPosition(Vec2 v) {
+    Rect p = parentRect();
+    SyncPosition(p);
+    anchoredPosition = v;
+    SyncPosition(p);
+}
+
+void RectTransform::SetSizeDelta(Vec2 v) {
+    Rect p = parentRect();
+    SyncPosition(p);
+    sizeDelta = v;
+    SyncPosition(p);
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    Rect p = parentRect();
+    SyncPosition(p);
+    int a = static_cast<int>(axis);
+    At(sizeDelta, a) = size - Get(p.size(), a) * (Get(anchorMax, a) - Get(anchorMin, a));
+    SyncPosition(p);
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
+    Rect p = parentRect();
+    SyncPosition(p);
+    int a = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
+    bool fromEnd = edge == Edge::Top || edge == Edge::Right;
+    float anchor = fromEnd ? 1.f : 0.f;
+    At(anchorMin, a) = anchor;
+    At(anchorMax, a) = anchor;
+    At(sizeDelta, a) = size;
+    At(anchoredPosition, a) = fromEnd ? -inset - size * (1.f - Get(pivot, a)) : inset + size * Get(pivot, a);
+    SyncPosition(p);
+}
+
+void RectTransform::GetLocalCorners(Vec3 out[4]) const {
+    Rect r = rect();
+    out[0] = {r.xMin(), r.yMin(), 0};
+    out[1] = {r.xMin(), r.yMax(), 0};
+    out[2] = {r.xMax(), r.yMax(), 0};
+    out[3] = {r.xMax(), r.yMin(), 0};
+}
+
+void RectTransform::SyncWithAncestors() {
+    if (auto* p = dynamic_cast<RectTransform*>(parent())) p->SyncWithAncestors();
+    SyncPosition();
+}
+
+void RectTransform::GetWorldCorners(Vec3 out[4]) {
+    SyncWithAncestors();
+    GetLocalCorners(out);
+    for (int i = 0; i < 4; ++i) out[i] = TransformPoint(out[i]);
+}
+
+void RectTransform::Awake() {
+    // Ancestors were created first, so their positions already agree; a
+    // creation step that reads this element's local position sees the template's.
+    SyncPosition();
+}
 
 void RectTransform::Fields(FieldVisitor& v) {
     Transform::Fields(v);

@@ -1,21 +1,91 @@
 #pragma once
 #include "engine/Transform.h"
+#include "engine/ui/Rect.h"
 
 namespace engine {
 
 // Layout of a UI element inside its parent's rectangle: anchors (fractions of
 // the parent rectangle), pivot (fraction of its own size), size and the
 // position of the pivot relative to the anchors.
+//
+// Size: the element's rectangle is the anchors' box in the parent rectangle
+// grown by sizeDelta (with both anchors equal, sizeDelta is simply the size).
+// rect() is that rectangle in the element's own space, the pivot at (0, 0).
+//
+// Position: the two position fields describe the same point, the pivot.
+// localPosition.xy is the pivot in the parent's space (the parent's pivot at the
+// origin), as for every transform; anchoredPosition is the same point measured
+// from the anchor reference point (the anchors' box taken at this element's pivot):
+//
+//     localPosition.xy == AnchorReference() + anchoredPosition
+//
+// Either may be written: templates and layout code set anchoredPosition,
+// tweens, lists and SetPosition move localPosition. SyncPosition() reconciles
+// them: when localPosition moved since the last sync it wins and
+// anchoredPosition follows; otherwise localPosition follows anchoredPosition
+// and the parent's (possibly resized) rectangle, so an element anchored to the
+// top stays on the top when the screen grows. The UI layout pass syncs every
+// element of every canvas twice a frame (before input is handled and before
+// drawing); the element's creation step and every getter and setter below
+// sync on the spot. localPosition.z is never touched.
 class RectTransform : public Transform {
     GW_COMPONENT(RectTransform)
 public:
+    enum class Axis { Horizontal = 0, Vertical = 1 };
+    enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
+
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
     Vec2 sizeDelta{100.f, 100.f};
     Vec2 anchoredPosition{};
 
+    // The element's rectangle in its own space (pivot at the origin).
+    Rect rect() const;
+    // The same, for a given parent rectangle (the layout pass walks top-down with it).
+    Rect RectInParent(const Rect& parentRect) const;
+    // The parent's rectangle; an empty rectangle at the origin when the parent
+    // is not a UI element (a world-space canvas under a 3D object).
+    Rect parentRect() const;
+    // Where anchoredPosition is measured from, in the parent's space.
+    Vec2 AnchorReference(const Rect& parentRect) const;
+
+    // Distances of the lower-left and upper-right corners from the lower-left
+    // and upper-right anchors.
+    Vec2 offsetMin();
+    Vec2 offsetMax();
+    void SetOffsetMin(Vec2 v);
+    void SetOffsetMax(Vec2 v);
+    void SetAnchoredPosition(Vec2 v);
+    void SetSizeDelta(Vec2 v);
+    // Makes the rectangle `size` long on `axis` without moving the anchors.
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+    // Anchors the element to one parent edge, `inset` from it and `size` long.
+    void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
+
+    // Corners in this element's space and in world space, in the order
+    // lower-left, upper-left, upper-right, lower-right. For a screen-space
+    // canvas world space is the screen in pixels (origin bottom-left).
+    void GetLocalCorners(Vec3 out[4]) const;
+    void GetWorldCorners(Vec3 out[4]);
+
+    // Reconciles localPosition and anchoredPosition (see above).
+    void SyncPosition();
+    void SyncPosition(const Rect& parentRect);
+    // The same for every UI ancestor, top-down, then this element: after it
+    // position() is current even if anchors or sizes changed this frame.
+    void SyncWithAncestors();
+
+    void Awake() override;
     void Fields(FieldVisitor& v) override;
+
+private:
+    // The values seen by the last sync; a change of either side is detected
+    // against them. A copy carries them along with the values they describe.
+    Vec2 syncedLocal_{};
+    Vec2 syncedAnchored_{};
+    Vec2 syncedReference_{};
+    bool synced_ = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+#include "engine/Math.h"
+#include "engine/input/Touch.h"
+
+namespace engine {
+
+enum class DeviceType { Unknown = 0, Handheld = 1, Console = 2, Desktop = 3 };
+
+// The pointer state of the current frame, polled by the game.
+//
+// Screen positions are pixels, origin at the bottom-left, y up. Touches are
+// listed in the order their fingers went down: touch 0 is the first finger, a
+// second finger is touch 1. A touch shows Began in the frame it went down,
+// Moved or Stationary while it stays, and Ended (or Canceled) in the frame it
+// lifted, after which it is gone. Mouse buttons: 0 left, 1 right, 2 middle.
+// While simulateMouseWithTouches is on (the default) the first finger also
+// drives the mouse position and the left button, so mouse-polling code works
+// with touches too.
+//
+// The state advances once per frame, at the first read in the frame (the
+// event system reads it in the frame's input phase), applying the events of
+// InputQueue. Update() forces one step (tests without a running scene).
+class Input {
+public:
+    static int touchCount();
+    // Throws std::out_of_range for an index outside 0..touchCount()-1.
+    static Touch GetTouch(int index);
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    static Vec3 mousePosition();
+
+    static DeviceType deviceType();
+    static void SetDeviceType(DeviceType type);
+    static bool simulateMouseWithTouches();
+    static void SetSimulateMouseWithTouches(bool on);
+
+    // Advances the state by one frame now.
+    static void Update();
+    // Advances it unless it already advanced in this frame (Time::frameCount).
+    static void EnsureUpdated();
+    // Forgets every touch, button and queued event (restart, tests). Device type stays.
+    static void Reset();
+};
+
+}  // namespace engine

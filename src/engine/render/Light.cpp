@@ -1,0 +1,15 @@
+#include "engine/render/Light.h"
+
+#include "engine/Transform.h"
+
+namespace engine {
+
+Vec3 Light::direction() const { return (transform()->rotation() * Vec3::Forward()).Normalized(); }
+
+void Light::Fields(FieldVisitor& v) {
+    v("color", color);
+    v("intensity", intensity);
+    v("ambient", ambient);
+}
+
+}  // namespace engine

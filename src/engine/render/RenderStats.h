@@ -1,0 +1,18 @@
+#pragma once
+#include <cstddef>
+
+namespace engine {
+
+// What the last frame cost the renderer.
+struct RenderStats {
+    int drawCalls = 0;
+    int meshInstances = 0;
+    int particles = 0;
+    int uiQuads = 0;
+    // Bytes sent to the graphics device this frame (buffers and textures).
+    size_t uploadBytes = 0;
+    // Times the interface's vertex data was rebuilt and sent this frame (0 or 1).
+    int uiUploads = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,157 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/GameObject.h"
+#include "engine/RectTransform.h"
+#include "engine/Scene.h"
+#include "engine/Screen.h"
+#include "engine/ui/LayoutRebuilder.h"
+
+namespace engine {
+namespace {
+
+// Enabled canvases; the layout pass, the collector and the event system find
+// the canvases of a scene here instead of walking every 3D object.
+std::vector<Canvas*>& Live() {
+    static std::vector<Canvas*> live;
+    return live;
+}
+
+// One layout hook per scene that has canvases, so anchors, fitters and
+// layout groups are applied every frame whether or not anything reads input.
+struct SceneLayout {
+    Scene* scene;
+    int hookId;
+    int canvases;
+    std::vector<Canvas*> scratch;
+};
+
+std::vector<std::unique_ptr<SceneLayout>>& Layouts() {
+    static std::vector<std::unique_ptr<SceneLayout>> layouts;
+    return layouts;
+}
+
+void RetainLayout(Scene* scene) {
+    auto& all = Layouts();
+    for (auto& l : all)
+        if (l->scene == scene) {
+            ++l->canvases;
+            return;
+        }
+    auto l = std::make_unique<SceneLayout>(SceneLayout{scene, 0, 1, {}});
+    SceneLayout* raw = l.get();
+    raw->hookId = scene->AddHook(FramePhase::Input, [raw] { LayoutRebuilder::RebuildScene(raw->scene, raw->scratch); });
+    all.push_back(std::move(l));
+}
+
+void ReleaseLayout(Scene* scene) {
+    auto& all = Layouts();
+    for (auto it = all.begin(); it != all.end(); ++it)
+        if ((*it)->scene == scene) {
+            if (--(*it)->canvases > 0) return;
+            scene->RemoveHook((*it)->hookId);
+            all.erase(it);
+            return;
+        }
+}
+
+long& NextCreationOrder() {
+    static long next = 0;
+    return next;
+}
+
+bool DrawsBefore(const Canvas* a, const Canvas* b) {
+    int ka = a->renderMode == Canvas::RenderMode::WorldSpace ? 0 : 1;
+    int kb = b->renderMode == Canvas::RenderMode::WorldSpace ? 0 : 1;
+    if (ka != kb) return ka < kb;
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->creationOrder() < b->creationOrder();
+}
+
+}  // namespace
+
+Canvas::Canvas(const Canvas& o)
+    : Component(o), renderMode(o.renderMode), sortingOrder(o.sortingOrder), referenceResolution(o.referenceResolution) {}
+
+Canvas::~Canvas() { Unregister(); }
+
+void Canvas::Awake() { creationOrder_ = ++NextCreationOrder(); }
+
+void Canvas::OnEnable() {
+    // Placed at once, so elements created below it lay out against the real screen.
+    if (isRootCanvas()) DriveRootTransform();
+    if (registered_ || !gameObject()->scene()) return;
+    Live().push_back(this);
+    registeredScene_ = gameObject()->scene();
+    RetainLayout(registeredScene_);
+    registered_ = true;
+}
+
+void Canvas::OnDisable() { Unregister(); }
+
+void Canvas::Unregister() {
+    if (!registered_) return;
+    auto& live = Live();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    ReleaseLayout(registeredScene_);
+    registeredScene_ = nullptr;
+    registered_ = false;
+}
+
+bool Canvas::isRootCanvas() const {
+    for (GameObject* p = gameObject() ? gameObject()->parent() : nullptr; p; p = p->parent())
+        if (Canvas* c = p->GetComponent<Canvas>(); c && c->enabled()) return false;
+    return true;
+}
+
+float Canvas::ScaleFor(float screenWidth, float screenHeight, Vec2 reference) {
+    if (reference.x <= 0.f || reference.y <= 0.f || screenWidth <= 0.f || screenHeight <= 0.f) return 1.f;
+    return std::min(screenWidth / reference.x, screenHeight / reference.y);
+}
+
+float Canvas::scaleFactor() const {
+    if (renderMode == RenderMode::WorldSpace) return 1.f;
+    return ScaleFor(static_cast<float>(Screen::width), static_cast<float>(Screen::height), referenceResolution);
+}
+
+Vec2 Canvas::size() const {
+    if (renderMode == RenderMode::ScreenSpaceOverlay) {
+        float s = scaleFactor();
+        return {static_cast<float>(Screen::width) / s, static_cast<float>(Screen::height) / s};
+    }
+    auto* rt = dynamic_cast<RectTransform*>(transform());
+    return rt ? rt->rect().size() : Vec2{};
+}
+
+void Canvas::DriveRootTransform() {
+    auto* rt = dynamic_cast<RectTransform*>(transform());
+    if (!rt || renderMode != RenderMode::ScreenSpaceOverlay) return;
+    float s = scaleFactor();
+    rt->anchorMin = rt->anchorMax = Vec2{0.f, 0.f};
+    rt->pivot = {0.5f, 0.5f};
+    rt->sizeDelta = size();
+    rt->SetRotation(Quat::Identity());
+    Vec3 parentScale = rt->parent() ? rt->parent()->lossyScale() : Vec3::One();
+    auto div = [](float a, float b) { return std::fabs(b) < 1e-12f ? a : a / b; };
+    rt->localScale = {div(s, parentScale.x), div(s, parentScale.y), div(s, parentScale.z)};
+    rt->SetPosition({static_cast<float>(Screen::width) * 0.5f, static_cast<float>(Screen::height) * 0.5f, 0.f});
+    rt->SyncPosition();
+}
+
+void Canvas::CollectRoots(const Scene* scene, std::vector<Canvas*>& out) {
+    out.clear();
+    for (Canvas* c : Live())
+        if (c->gameObject() && c->gameObject()->scene() == scene && c->isActiveAndEnabled() && c->isRootCanvas())
+            out.push_back(c);
+    std::sort(out.begin(), out.end(), DrawsBefore);
+}
+
+void Canvas::Fields(FieldVisitor& v) {
+    v("renderMode", renderMode);
+    v("sortingOrder", sortingOrder);
+    v("referenceResolution", referenceResolution);
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+class Scene;
+
+// The root of a tree of UI elements that is drawn and hit-tested together.
+//
+// Screen-space canvases cover the window. Their units are those of the
+// reference size (750 x 1334): the canvas scales so that the reference width
+// fills the window's width and the extra height of a taller window goes to the
+// elements anchored to the top and bottom edges. (On a window wider than the
+// reference shape the height is matched instead, so nothing is ever cut off
+// and the extra width goes to the sides.) The canvas places its own rectangle
+// in the middle of the screen with that scale, so world positions of its
+// elements are screen pixels, origin bottom-left.
+//
+// World-space canvases stand in the 3D world wherever their transform puts
+// them (labels and buttons on the factory rows); their rectangle is their own
+// size, in units of their transform. (A screen-space root is placed as soon as
+// it is enabled: code that adds a Canvas to a live object and then switches it
+// to world space sets the transform afterwards. Templates set the mode first.)
+//
+// A canvas below another canvas is an ordinary part of the outer one.
+//
+// While a scene has an enabled canvas, the UI layout pass (LayoutRebuilder)
+// runs in the scene's input phase of every frame; the draw-list collector runs
+// it again before drawing, after the tweens.
+class Canvas : public Component {
+    GW_COMPONENT(Canvas)
+public:
+    enum class RenderMode { ScreenSpaceOverlay = 0, WorldSpace = 1 };
+
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    // Screen-space canvases draw in increasing order (one per form layer), all
+    // above the world-space ones.
+    int sortingOrder = 0;
+    Vec2 referenceResolution{750.f, 1334.f};
+
+    Canvas() = default;
+    Canvas(const Canvas& o);
+    ~Canvas() override;
+
+    bool isRootCanvas() const;
+    // Screen pixels per canvas unit (1 for world-space canvases).
+    float scaleFactor() const;
+    // Size of the canvas in its own units.
+    Vec2 size() const;
+    static float ScaleFor(float screenWidth, float screenHeight, Vec2 reference);
+    // Puts a screen-space root on the current screen (done by the layout pass).
+    void DriveRootTransform();
+    // Creation order, the tie-break between canvases of equal sorting order.
+    long creationOrder() const { return creationOrder_; }
+
+    // The active root canvases of `scene` in draw order: world-space ones
+    // first, then screen-space ones, each by sorting order and creation order.
+    // Fills reused storage.
+    static void CollectRoots(const Scene* scene, std::vector<Canvas*>& out);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Fields(FieldVisitor& v) override;
+
+private:
+    void Unregister();
+    long creationOrder_ = 0;
+    bool registered_ = false;
+    Scene* registeredScene_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "UiFixture.h"
+#include "engine/TemplateLoader.h"
+
+using namespace engine;
+using uitest::UiFixture;
+
+namespace {
+
+constexpr float kEps = 1e-3f;
+
+#define EXPECT_VEC2(actual, ex, ey)      \
+    do {                                 \
+        EXPECT_NEAR((actual).x, ex, kEps); \
+        EXPECT_NEAR((actual).y, ey, kEps); \
+    } while (0)
+
+struct LayoutCase {
+    const char* name;
+    Vec2 anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition;
+    Rect rect;        // expected, in the element's own space
+    Vec2 local;       // expected localPosition.xy (parent pivot at the origin)
+    Vec2 offsetMin, offsetMax;
+};
+
+// Parent: 400 x 300, pivot in the middle, so its rectangle is (-200, -150) .. (200, 150).
+const LayoutCase kLayoutCases[] = {
+    {"centre, fixed size", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {100, 50}, {10, 20},
+     {-50, -25, 100, 50}, {10, 20}, {-40, -5}, {60, 45}},
+    {"top-left corner, pivot top-left", {0, 1}, {0, 1}, {0, 1}, {100, 50}, {5, -5},
+     {0, -50, 100, 50}, {-195, 145}, {5, -55}, {105, -5}},
+    {"bottom-right corner, pivot centre", {1, 0}, {1, 0}, {.5f, .5f}, {60, 40}, {-30, 20},
+     {-30, -20, 60, 40}, {170, -130}, {-60, 0}, {0, 40}},
+    {"stretched over the parent with margins", {0, 0}, {1, 1}, {.5f, .5f}, {-20, -40}, {0, 0},
+     {-190, -130, 380, 260}, {0, 0}, {10, 20}, {-10, -20}},
+    {"strip along the top edge", {0, 1}, {1, 1}, {.5f, 1}, {0, 80}, {0, 0},
+     {-200, -80, 400, 80}, {0, 150}, {0, -80}, {0, 0}},
+    {"partial anchors, pivot bottom-left", {.25f, 0}, {.75f, .5f}, {0, 0}, {10, 0}, {3, 4},
+     {0, 0, 210, 150}, {-97, -146}, {3, 4}, {13, 4}},
+};
+
+class RectLayoutTable : public UiFixture, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(RectLayoutTable, RectanglePositionCornersAndOffsets) {
+    const LayoutCase& c = GetParam();
+    GameObject* canvas = MakeCanvas("Canvas");
+    GameObject* parent = MakeRect("Parent", canvas, {400, 300});
+    GameObject* child = scene.CreateObject("Child", parent, true);
+    RectTransform* rt = RT(child);
+    rt->anchorMin = c.anchorMin;
+    rt->anchorMax = c.anchorMax;
+    rt->pivot = c.pivot;
+    rt->sizeDelta = c.sizeDelta;
+    rt->anchoredPosition = c.anchoredPosition;
+    rt->SyncPosition();
+
+    Rect r = rt->rect();
+    EXPECT_NEAR(r.x, c.rect.x, kEps);
+    EXPECT_NEAR(r.y, c.rect.y, kEps);
+    EXPECT_NEAR(r.width, c.rect.width, kEps);
+    EXPECT_NEAR(r.height, c.rect.height, kEps);
+    EXPECT_VEC2(rt->localPosition, c.local.x, c.local.y);
+    EXPECT_VEC2(rt->offsetMin(), c.offsetMin.x, c.offsetMin.y);
+    EXPECT_VEC2(rt->offsetMax(), c.offsetMax.x, c.offsetMax.y);
+
+    // The canvas sits in the middle of the reference screen at scale 1, so
+    // world corners are screen pixels from the bottom-left.
+    Frame();
+    Vec3 corners[4];
+    rt->GetWorldCorners(corners);
+    const Vec2 centre{375.f, 667.f};
+    EXPECT_VEC2(corners[0], centre.x + c.local.x + c.rect.xMin(), centre.y + c.local.y + c.rect.yMin());
+    EXPECT_VEC2(corners[2], centre.x + c.local.x + c.rect.xMax(), centre.y + c.local.y + c.rect.yMax());
+    EXPECT_VEC2(child->transform()->position(), centre.x + c.local.x, centre.y + c.local.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RectLayoutTable, ::testing::ValuesIn(kLayoutCases),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& ch : n)
+                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return n;
+                         });
+
+class RectTransformTest : public UiFixture {};
+
+TEST_F(RectTransformTest, OffsetSettersKeepTheOtherCorner) {
+    GameObject* canvas = MakeCanvas("Canvas");
+    GameObject* parent = MakeRect("Parent", canvas, {400, 300});
+    RectTransform* rt = RT(MakeStretch("Panel", parent));
+    rt->SetOffsetMin({10, 20});
+    rt->SetOffsetMax({-30, -40});
+    Rect r = rt->rect();
+    EXPECT_NEAR(r.width, 400 - 10 - 30, kEps);
+    EXPECT_NEAR(r.height, 300 - 20 - 40, kEps);
+    // Lower-left corner 10 right of and 20 above the parent's lower-left corner.
+    EXPECT_NEAR(rt->localPosition.x + r.xMin(), -200 + 10, kEps);
+    EXPECT_NEAR(rt->localPosition.y + r.yMin(), -150 + 20, kEps);
+    EXPECT_VEC2(rt->offsetMax(), -30, -40);
+}
+
+TEST_F(RectTransformTest, SizeWithCurrentAnchorsAndInsetFromEdges) {
+    GameObject* canvas = MakeCanvas("Canvas");
+    GameObject* parent = MakeRect("Parent", canvas, {400, 300});
+    RectTransform* stretched = RT(MakeStretch("Stretched", parent));
+    stretched->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, 120);
+    EXPECT_NEAR(stretched->rect().height, 120, kEps);
+    EXPECT_NEAR(stretched->rect().width, 400, kEps);
+    EXPECT_NEAR(stretched->sizeDelta.y, 120 - 300, kEps);
+
+    RectTransform* row = RT(MakeRect("Row", parent, {10, 10}));
+    row->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Top, 25, 50);
+    row->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Right, 5, 100);
+    Rect r = row->rect();
+    EXPECT_NEAR(row->localPosition.y + r.yMax(), 150 - 25, kEps);
+    EXPECT_NEAR(row->localPosition.y + r.yMin(), 150 - 75, kEps);
+    EXPECT_NEAR(row->localPosition.x + r.xMax(), 200 - 5, kEps);
+    EXPECT_NEAR(r.width, 100, kEps);
+}
+
+TEST_F(RectTransformTest, MovedLocalPositionCarriesTheAnchoredPosition) {
+    GameObject* canvas = MakeCanvas("Canvas");
+    RectTransform* rt = RT(MakeRect("Form", canvas, {200, 100}, {0, -60}, {0.5f, 1}, {0.5f, 1}));
+    Frame();
+    const float restY = rt->localPosition.y;
+    EXPECT_NEAR(restY, 667 - 60, kEps);
+
+    // A tween moves the form by its local position; the layout pass must keep that.
+    rt->localPosition.y = restY + 300;
+    Frame();
+    EXPECT_NEAR(rt->localPosition.y, restY + 300, kEps);
+    EXPECT_VEC2(rt->anchoredPosition, 0, 240);
+
+    // When both sides changed, the moved local position wins.
+    rt->anchoredPosition = {50, 50};
+    rt->localPosition.x = 7;
+    rt->SyncPosition();
+    EXPECT_NEAR(rt->localPosition.x, 7, kEps);
+    EXPECT_NEAR(rt->anchoredPosition.x, 7, kEps);
+    EXPECT_NEAR(rt->anchoredPosition.y, 240, kEps);
+}
+
+TEST_F(RectTransformTest, TallerScreenKeepsTopAndBottomAnchoredElementsOnTheirEdges) {
+    GameObject* canvas = MakeCanvas("Canvas");
+    RectTransform* top = RT(MakeRect("Top", canvas, {750, 100}, {0, 0}, {0.5f, 1}, {0.5f, 1}));
+    RectTransform* bottom = RT(MakeRect("Bottom", canvas, {750, 120}, {0, 10}, {0.5f, 0}, {0.5f, 0}));
+    Frame();
+    EXPECT_NEAR(top->position().y, 1334, kEps);
+    EXPECT_NEAR(bottom->position().y, 10, kEps);
+
+    Screen::height = 1600;  // same width, taller window
+    Frame();
+    EXPECT_NEAR(top->position().y, 1600, kEps);
+    EXPECT_NEAR(bottom->position().y, 10, kEps);
+    EXPECT_VEC2(top->anchoredPosition, 0, 0);
+    EXPECT_VEC2(bottom->anchoredPosition, 0, 10);
+}
+
+// Records the local position its object has when it is created.
+class PositionProbe : public Component {
+    GW_COMPONENT(PositionProbe)
+public:
+    Vec3 atAwake{};
+    void Awake() override { atAwake = transform()->localPosition; }
+};
+
+TEST_F(RectTransformTest, CopiedTemplateHasItsLocalPositionBeforeItsCreationStepsRun) {
+    auto tmpl = TemplateLoader::Build(nlohmann::json::parse(R"({
+        "name": "Popup",
+        "rect": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0], "size": [300, 200], "pos": [0, 40]},
+        "components": [{"type": "PositionProbe"}],
+        "children": [{"name": "Close", "rect": {"anchorMin": [1, 1], "anchorMax": [1, 1], "size": [50, 50], "pos": [-25, -25]},
+                      "components": [{"type": "PositionProbe"}]}]
+    })"),
+                                      "test");
+    GameObject* canvas = MakeCanvas("Canvas");
+    GameObject* popup = Instantiate(tmpl.get(), canvas);
+    // Bottom-anchored: 667 below the canvas pivot, then 40 up.
+    EXPECT_VEC2(popup->GetComponent<PositionProbe>()->atAwake, 0, -667 + 40);
+    // Upper-right corner of a 300 x 200 rectangle whose pivot is its bottom edge.
+    EXPECT_VEC2(popup->FindChild("Close")->GetComponent<PositionProbe>()->atAwake, 150 - 25, 200 - 25);
+}
+
+struct ScaleCase {
+    int width, height;
+    float scale;
+    Vec2 canvasSize;
+};
+
+class CanvasScaleTable : public UiFixture, public ::testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(CanvasScaleTable, ReferenceFillsTheWidthAndExtraHeightGoesToTheEdges) {
+    const ScaleCase& c = GetParam();
+    Screen::width = c.width;
+    Screen::height = c.height;
+    GameObject* canvasObject = MakeCanvas("Canvas");
+    auto* canvas = canvasObject->GetComponent<Canvas>();
+    RectTransform* top = RT(MakeRect("Top", canvasObject, {100, 100}, {0, -50}, {0.5f, 1}));
+    RectTransform* bottomLeft = RT(MakeRect("BL", canvasObject, {100, 100}, {50, 50}, {0, 0}));
+    Frame();
+
+    EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-3f);
+    EXPECT_NEAR(canvas->size().x, c.canvasSize.x, 0.5f);
+    EXPECT_NEAR(canvas->size().y, c.canvasSize.y, 0.5f);
+    // 50 reference units from the top and from the lower-left corner, in pixels.
+    EXPECT_NEAR(top->position().y, c.height - 50 * c.scale, 0.01f);
+    EXPECT_NEAR(top->position().x, c.width * 0.5f, 0.01f);
+    EXPECT_NEAR(bottomLeft->position().x, 50 * c.scale, 0.01f);
+    EXPECT_NEAR(bottomLeft->position().y, 50 * c.scale, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CanvasScaleTable,
+                         ::testing::Values(ScaleCase{750, 1334, 1.f, {750, 1334}},
+                                           ScaleCase{1080, 2340, 1.44f, {750, 1625}},
+                                           ScaleCase{375, 667, 0.5f, {750, 1334}},
+                                           // Wider than the reference shape: the height is matched.
+                                           ScaleCase{1334, 750, 750.f / 1334.f, {1334.f * 1334.f / 750.f, 1334}}));
+
+}  // namespace
