@@ -1,0 +1,3 @@
+#include "screens/UILoading.h"
+
+void UILoading::OnShow(const FormArgs&) {}
