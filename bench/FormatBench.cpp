@@ -3,7 +3,7 @@
 //
 // Every benchmark reports:
 //   allocs_per_call  heap allocations per formatted value (counted by the
-//                    replacement of the global operator new below);
+//                    replacement of the global operator new in AllocationCounter.cpp);
 //   x_baseline       time per call divided by the time per call of the matching
 //                    C library baseline (snprintf "%.15g" or "%.0f" into a reused
 //                    string), measured in the same process run.
@@ -19,27 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "economy/BigNumber.h"
 #include "engine/Format.h"
 
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}  // namespace
-
-// The one replacement of the global allocation functions in gw_bench: counts every
-// allocation so any benchmark can report allocations per call. Kept out of line so
-// the compiler does not pair malloc/free across the inlined calls and warn.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (size == 0) size = 1;
-    if (void* p = std::malloc(size)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) { return operator new(size); }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -114,14 +97,14 @@ template <class F>
 void Measure(benchmark::State& state, double baselineNs, F&& body) {
     const auto& values = Amounts();
     size_t i = 0;
-    const uint64_t allocationsBefore = g_allocations.load(std::memory_order_relaxed);
+    const uint64_t allocationsBefore = gw_bench::Allocations();
     const auto start = Clock::now();
     for (auto _ : state) {
         body(values[i++ % kValueCount]);
         benchmark::ClobberMemory();
     }
     const std::chrono::duration<double, std::nano> elapsed = Clock::now() - start;
-    const uint64_t allocations = g_allocations.load(std::memory_order_relaxed) - allocationsBefore;
+    const uint64_t allocations = gw_bench::Allocations() - allocationsBefore;
     const auto calls = static_cast<double>(state.iterations());
     state.counters["allocs_per_call"] = static_cast<double>(allocations) / calls;
     if (baselineNs > 0) state.counters["x_baseline"] = elapsed.count() / calls / baselineNs;
@@ -211,14 +194,14 @@ void BM_ParseDouble_ZeroText(benchmark::State& state) {
     for (const double v : Amounts()) texts.push_back(engine::fmt::Zero(v));
     std::string error;
     size_t i = 0;
-    const uint64_t allocationsBefore = g_allocations.load(std::memory_order_relaxed);
+    const uint64_t allocationsBefore = gw_bench::Allocations();
     for (auto _ : state) {
         double value = 0;
         engine::fmt::ParseDouble(texts[i++ % kValueCount], value, error);
         benchmark::DoNotOptimize(value);
     }
     state.counters["allocs_per_call"] =
-        static_cast<double>(g_allocations.load(std::memory_order_relaxed) - allocationsBefore) /
+        static_cast<double>(gw_bench::Allocations() - allocationsBefore) /
         static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ParseDouble_ZeroText);
