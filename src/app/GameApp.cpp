@@ -10,6 +10,7 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ads/LocalAdService.h"
 #include "engine/ads/ScriptedAdService.h"
 #include "flow/GameManager.h"
@@ -72,16 +73,9 @@ void GameApp::StartGame() {
     scene_->AddHook(engine::FramePhase::Commit, [store] {
         if (store) store->Commit();
     });
-    engine::GameObject* start = nullptr;
-    if (engine::Resources::Exists("Scenes/Start")) {
-        if (engine::GameObject* tpl = engine::Resources::Load("Scenes/Start")) start = engine::Instantiate(tpl);
-    }
-    if (!start) {
-        start = scene_->CreateObject("GameManager");
-        start->AddComponent<GameManager>();
-    }
-    gameManager_ = start->GetComponent<GameManager>();
-    if (!gameManager_) gameManager_ = start->GetComponentInChildren<GameManager>();
+    // The start scene: the UI event system and the application root.
+    scene_->CreateObject("EventSystem")->AddComponent<engine::EventSystem>();
+    gameManager_ = scene_->CreateObject("GameManager")->AddComponent<GameManager>();
 }
 
 void GameApp::StopGame() {
