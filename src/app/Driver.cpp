@@ -8,6 +8,7 @@
 #include "engine/Clock.h"
 #include "engine/DriverCommands.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
 #include "engine/StateReport.h"
 #include "engine/Time.h"
 
@@ -65,6 +66,7 @@ json Driver::Execute(const std::string& line) {
             return engine::StateReport::Collect();
         }
         if (cmd == "restart") return Restart();
+        if (cmd == "screenshot") return Screenshot(args);
         if (cmd == "quit") {
             quit_ = true;
             return Ok();
@@ -102,6 +104,15 @@ json Driver::MoveClock(const std::vector<std::string>& args) {
     double s = Seconds(v, "clock");
     clock->AdvanceSeconds(s);
     return json{{"ok", true}, {"ticks", clock->NowTicks()}};
+}
+
+json Driver::Screenshot(const std::vector<std::string>& args) {
+    if (args.size() != 1) throw engine::DriverError("usage: screenshot FILE");
+    engine::Platform* platform = app_.platform();
+    if (!platform) throw engine::DriverError("screenshot: this run has no window (start without --headless)");
+    std::string error;
+    if (!platform->Screenshot(args[0], &error)) throw engine::DriverError("screenshot: " + error);
+    return json{{"ok", true}, {"file", args[0]}};
 }
 
 json Driver::Restart() {

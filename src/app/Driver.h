@@ -23,6 +23,7 @@ private:
     nlohmann::json Wait(const std::vector<std::string>& args);
     nlohmann::json MoveClock(const std::vector<std::string>& args);
     nlohmann::json Restart();
+    nlohmann::json Screenshot(const std::vector<std::string>& args);
 
     GameApp& app_;
     std::istream& in_;

@@ -6,6 +6,10 @@
 #include "app/Driver.h"
 #include "core/Singleton.h"
 #include "engine/Application.h"
+#include "engine/Haptics.h"
+#include "engine/PlatformFactory.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/ui/FontMetrics.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
@@ -20,6 +24,13 @@ GameApp::GameApp(Options options, std::string executablePath)
 
 GameApp::~GameApp() {
     StopGame();
+    if (platform_) {
+        engine::FontMetrics::SetActive(nullptr);
+        engine::AudioDevice::Use(nullptr);
+        engine::Haptics::Use(nullptr);
+        platform_->Close();
+        platform_.reset();
+    }
     if (store_) {
         store_->Commit();
         engine::PrefStore::Use(nullptr);
@@ -87,8 +98,28 @@ void GameApp::StopGame() {
     engine::Time::Reset();
 }
 
+bool GameApp::OpenWindow(std::string& error) {
+    engine::PlatformOptions po;
+    platform_ = engine::PlatformFactory::Create(po, error);
+    if (!platform_) return false;
+    engine::FontMetrics::SetActive(&platform_->fontMetrics());
+    engine::AudioDevice::Use(&platform_->audio());
+    engine::Haptics::Use(&platform_->haptics());
+    return true;
+}
+
+void GameApp::Present() {
+    if (!platform_ || !scene_ || platform_->inBackground()) return;
+    collector_.Build(*scene_, drawList_);
+    platform_->PresentFrame(*scene_, &drawList_);
+}
+
 void GameApp::Frame() {
-    if (scene_) scene_->Frame(options_.fixedStep);
+    if (!scene_) return;
+    // With a window the driver's frames are shown too, so a screenshot is what a person sees.
+    if (platform_ && !platform_->PollEvents(scene_.get())) engine::Application::quitRequested = true;
+    scene_->Frame(options_.fixedStep);
+    Present();
 }
 
 bool GameApp::startFailed() const { return gameManager_ && gameManager_->startFailed; }
@@ -102,14 +133,25 @@ int GameApp::RunHeadless() {
     return 0;
 }
 
+int GameApp::RunWindow() {
+    while (!engine::Application::quitRequested && platform_->PollEvents(scene_.get())) {
+        double dt = platform_->WaitForNextFrame();
+        scene_->Frame(dt);
+        if (startFailed()) return 1;
+        Present();
+    }
+    return 0;
+}
+
 int GameApp::Run() {
     std::string error;
     if (!PrepareData(error)) {
         std::cerr << "gildworks: " << error << "\n";
         return 1;
     }
-    if (!options_.headless) {
-        std::cerr << "gildworks: this build has no window yet; run with --headless\n";
+    // A window that cannot be opened is an error, never a silent headless run.
+    if (!options_.headless && !OpenWindow(error)) {
+        std::cerr << "gildworks: cannot open the window: " << error << "\n";
         return 1;
     }
     StartGame();
@@ -117,7 +159,7 @@ int GameApp::Run() {
         Driver driver(*this, std::cin, std::cout);
         return driver.Run();
     }
-    int code = RunHeadless();
+    int code = options_.headless ? RunHeadless() : RunWindow();
     if (startFailed()) std::cerr << "gildworks: start-up failed, see the error above\n";
     return code;
 }

@@ -9,6 +9,9 @@
 #include "engine/PrefStore.h"
 #include "engine/Scene.h"
 #include "engine/ads/AdService.h"
+#include "engine/Platform.h"
+#include "engine/ui/UIDrawList.h"
+#include "engine/ui/UIRenderCollector.h"
 
 class GameManager;
 
@@ -29,13 +32,18 @@ public:
     void Frame();
     float fixedStep() const { return options_.fixedStep; }
     engine::ManualClock* manualClock() { return manualClock_.get(); }
+    // The window, when the run has one.
+    engine::Platform* platform() { return platform_.get(); }
     engine::Scene* scene() { return scene_.get(); }
     // True when start-up failed (bad tables); the game cannot go on.
     bool startFailed() const;
 
 private:
     bool PrepareData(std::string& error);
+    bool OpenWindow(std::string& error);
     int RunHeadless();
+    int RunWindow();
+    void Present();
 
     Options options_;
     std::string executablePath_;
@@ -44,4 +52,7 @@ private:
     std::unique_ptr<engine::AdService> ads_;
     std::unique_ptr<engine::Scene> scene_;
     engine::Ref<GameManager> gameManager_;
+    std::unique_ptr<engine::Platform> platform_;
+    engine::UIDrawList drawList_;
+    engine::UIRenderCollector collector_;
 };

@@ -84,7 +84,6 @@ void FactoryMgr::Init() {
         // The last open factory in this order is the one shown at start-up.
         if (factoryDict.back()->IsUnlock()) chooseFactoryInfo = factoryDict.back().get();
     }
-    RegisterLevelPools();
 }
 
 void FactoryMgr::LoadBoosts() {
@@ -137,6 +136,12 @@ void FactoryMgr::CheckBoostTime() {
 // ---- factories
 
 void FactoryMgr::LoadFactory() {
+    // The machine models are only used by the factory views; without a view
+    // builder there is nothing to pool, and their templates are not needed.
+    if (factoryBuilder_ && !levelPoolsRegistered_) {
+        RegisterLevelPools();
+        levelPoolsRegistered_ = true;
+    }
     for (const auto& factory : factoryDict) factory->LoadFactory();
 }
 

@@ -92,4 +92,5 @@ private:
     float currentTime = 0;
     bool isSpeed = false;
     Builder factoryBuilder_;
+    bool levelPoolsRegistered_ = false;
 };

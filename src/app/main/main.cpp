@@ -4,6 +4,10 @@
 
 #include "app/GameApp.h"
 #include "app/Options.h"
+#include "engine/PlatformFactory.h"
+#ifdef GW_HAS_WINDOW
+#include "engine/sdl/SdlPlatform.h"
+#endif
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -18,6 +22,10 @@ int main(int argc, char** argv) {
         std::cerr << "gildworks: " << error << "\n" << Options::Usage();
         return 2;
     }
+#ifdef GW_HAS_WINDOW
+    engine::PlatformFactory::Install([](const engine::PlatformOptions& o, std::string& err)
+                                         -> std::unique_ptr<engine::Platform> { return engine::SdlPlatform::Create(o, err); });
+#endif
     GameApp app(*options, argc > 0 ? argv[0] : "gildworks");
     return app.Run();
 }

@@ -1,0 +1,73 @@
+#include "engine/sdl/GlAtlasTexture.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine {
+namespace {
+int RoundUp(int v, int step) { return (v + step - 1) / step * step; }
+}  // namespace
+
+GlAtlasTexture::GlAtlasTexture(int size, bool singleChannel, int padding, int mipLevels)
+    : packer_(size, size, padding), size_(size), channels_(singleChannel ? 1 : 4), padding_(padding),
+      mipLevels_(mipLevels) {
+    glGenTextures(1, &tex_);
+    glBindTexture(GL_TEXTURE_2D, tex_);
+    // Storage only: every slot is written with its border, nothing else is ever sampled.
+    glTexStorage2D(GL_TEXTURE_2D, mipLevels_ + 1, singleChannel ? GL_R8 : GL_RGBA8, size, size);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipLevels_ > 0 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mipLevels_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+GlAtlasTexture::~GlAtlasTexture() {
+    if (tex_) glDeleteTextures(1, &tex_);
+}
+
+bool GlAtlasTexture::Add(const uint8_t* pixels, int w, int h, AtlasPacker::Slot& slot, size_t& uploaded) {
+    // Slots on a grid of 2^levels texels, so every mip level starts on a whole texel.
+    const int grid = 1 << mipLevels_;
+    if (!packer_.Add(RoundUp(w, grid), RoundUp(h, grid), slot)) return false;
+    slot.w = w;
+    slot.h = h;
+    const int pw = RoundUp(w, grid) + 2 * padding_, ph = RoundUp(h, grid) + 2 * padding_;
+    const size_t c = static_cast<size_t>(channels_);
+    level_.assign(static_cast<size_t>(pw) * static_cast<size_t>(ph) * c, 0);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&level_[(static_cast<size_t>(y + padding_) * static_cast<size_t>(pw) + static_cast<size_t>(padding_)) * c],
+                    pixels + static_cast<size_t>(y) * static_cast<size_t>(w) * c, static_cast<size_t>(w) * c);
+    glBindTexture(GL_TEXTURE_2D, tex_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const GLenum format = channels_ == 1 ? GL_RED : GL_RGBA;
+    int x0 = slot.x - padding_, y0 = slot.y - padding_;
+    int lw = pw, lh = ph;
+    for (int level = 0; level <= mipLevels_; ++level) {
+        glTexSubImage2D(GL_TEXTURE_2D, level, x0, y0, lw, lh, format, GL_UNSIGNED_BYTE, level_.data());
+        uploaded += level_.size();
+        if (level == mipLevels_) break;
+        // Next level: the average of each 2 x 2 block.
+        const int nw = lw / 2, nh = lh / 2;
+        next_.assign(static_cast<size_t>(nw) * static_cast<size_t>(nh) * c, 0);
+        for (int y = 0; y < nh; ++y)
+            for (int x = 0; x < nw; ++x)
+                for (size_t k = 0; k < c; ++k) {
+                    auto at = [&](int xx, int yy) {
+                        return static_cast<unsigned>(
+                            level_[(static_cast<size_t>(yy) * static_cast<size_t>(lw) + static_cast<size_t>(xx)) * c + k]);
+                    };
+                    unsigned sum = at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1);
+                    next_[(static_cast<size_t>(y) * static_cast<size_t>(nw) + static_cast<size_t>(x)) * c + k] =
+                        static_cast<uint8_t>((sum + 2) / 4);
+                }
+        level_.swap(next_);
+        lw = nw;
+        lh = nh;
+        x0 /= 2;
+        y0 /= 2;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+#include <GLES3/gl3.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/Mat4.h"
+#include "engine/render/MeshCache.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/RenderStats.h"
+#include "engine/sdl/GlProgram.h"
+
+namespace engine {
+
+class Camera;
+
+// Draws the world's shapes: one instanced draw per run of equal shapes on a
+// layer, the colour and matrices per instance. Each shape's vertices go to
+// the device once; the per-instance data only when it changed since the
+// previous frame.
+class GlMeshPass {
+public:
+    GlMeshPass() = default;
+    ~GlMeshPass();
+    GlMeshPass(const GlMeshPass&) = delete;
+    GlMeshPass& operator=(const GlMeshPass&) = delete;
+
+    bool Init(bool es, std::string& error);
+    // Sends this frame's instances (once per frame, before the cameras draw).
+    void Upload(const RenderQueue& queue, RenderStats& stats);
+    void Draw(const RenderQueue& queue, const Camera& camera, const Mat4& viewProj, RenderStats& stats);
+
+private:
+    struct Instance {
+        float model[16];
+        float normal[9];
+        float color[4];  // premultiplied
+        float unlit;
+    };
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indexCount = 0;
+    };
+    GpuMesh& MeshFor(const MeshShape& shape, RenderStats& stats);
+    void PointInstances(size_t first);
+    void DrawRange(const RenderQueue& queue, size_t from, size_t to, RenderStats& stats);
+
+    GlProgram program_;
+    GLint uViewProj_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1;
+    GLuint instanceVbo_ = 0;
+    size_t instanceBytes_ = 0;
+    MeshCache cache_;
+    std::map<MeshShape, GpuMesh> gpu_;
+    std::vector<Instance> instances_, uploaded_;
+    std::vector<size_t> order_;  // see-through items, far to near
+    std::vector<float> depth_;
+};
+
+}  // namespace engine

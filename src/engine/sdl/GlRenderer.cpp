@@ -1,0 +1,150 @@
+#include "engine/sdl/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/Screen.h"
+#include "engine/render/Camera.h"
+
+namespace engine {
+
+GlRenderer::GlRenderer(TtfFont& font) : ui_(font) {}
+
+GlRenderer::~GlRenderer() {
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (color_) glDeleteTextures(1, &color_);
+    if (depth_) glDeleteRenderbuffers(1, &depth_);
+}
+
+bool GlRenderer::Init(bool es, std::string& error) {
+    return meshes_.Init(es, error) && particles_.Init(es, error) && ui_.Init(es, error);
+}
+
+void GlRenderer::ResizeTarget(int width, int height) {
+    if (width == targetWidth_ && height == targetHeight_ && fbo_) return;
+    if (!fbo_) {
+        glGenFramebuffers(1, &fbo_);
+        glGenTextures(1, &color_);
+        glGenRenderbuffers(1, &depth_);
+    }
+    glBindTexture(GL_TEXTURE_2D, color_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    targetWidth_ = width;
+    targetHeight_ = height;
+}
+
+void GlRenderer::BeginFrame(int width, int height) {
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+    Screen::width = width_;
+    Screen::height = height_;
+    stats_ = RenderStats{};
+    collected_ = false;
+    hasWorldCamera_ = false;
+    ResizeTarget(width_, height_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::DrawCamera(const Camera& camera) {
+    int x = static_cast<int>(std::lround(camera.pixelX())), y = static_cast<int>(std::lround(camera.pixelY()));
+    int w = static_cast<int>(std::lround(camera.pixelWidth())), h = static_cast<int>(std::lround(camera.pixelHeight()));
+    if (w <= 0 || h <= 0) return;
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glDepthMask(GL_TRUE);
+    if (camera.clearFlags == Camera::ClearFlags::SolidColor) {
+        const Color& c = camera.backgroundColor;
+        glClearColor(c.r, c.g, c.b, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (camera.clearFlags == Camera::ClearFlags::DepthOnly) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    Mat4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    meshes_.Draw(queue_, camera, viewProj, stats_);
+    particles_.Draw(queue_, camera, viewProj, stats_);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width_, height_);
+}
+
+void GlRenderer::DrawScene(const Scene& scene) {
+    queue_.Collect(scene);
+    collected_ = true;
+    meshes_.Upload(queue_, stats_);
+    // World-space canvases are seen through the main camera.
+    const Camera* world = nullptr;
+    for (const Camera* c : queue_.cameras())
+        if (!c->overlay && (!world || (c->isMain && !world->isMain))) world = c;
+    if (world) {
+        worldViewProj_ = world->projectionMatrix() * world->worldToCameraMatrix();
+        hasWorldCamera_ = true;
+    }
+    for (const Camera* c : queue_.cameras())
+        if (!c->overlay) DrawCamera(*c);
+}
+
+void GlRenderer::DrawUI(const UIDrawList& list) {
+    ui_.Draw(list, hasWorldCamera_ ? &worldViewProj_ : nullptr, width_, height_, stats_);
+}
+
+void GlRenderer::DrawOverlays(const Scene& scene) {
+    if (!collected_) {
+        queue_.Collect(scene);
+        meshes_.Upload(queue_, stats_);
+        collected_ = true;
+    }
+    for (const Camera* c : queue_.cameras())
+        if (c->overlay) DrawCamera(*c);
+}
+
+void GlRenderer::EndFrame() {
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::PresentToWindow() {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+}
+
+bool GlRenderer::ReadPixels(RgbaImage& out) {
+    if (!fbo_ || targetWidth_ <= 0 || targetHeight_ <= 0) return false;
+    out.Resize(targetWidth_, targetHeight_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, targetWidth_, targetHeight_, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+    // GL counts rows from the bottom; images from the top.
+    const size_t row = static_cast<size_t>(targetWidth_) * 4;
+    std::vector<uint8_t> tmp(row);
+    for (int y = 0; y < targetHeight_ / 2; ++y) {
+        uint8_t* a = out.pixels.data() + static_cast<size_t>(y) * row;
+        uint8_t* b = out.pixels.data() + static_cast<size_t>(targetHeight_ - 1 - y) * row;
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+    // The frame is opaque; blending leaves premultiplied alpha behind in it.
+    for (size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = 255;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    return true;
+}
+
+}  // namespace engine

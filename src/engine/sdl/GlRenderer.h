@@ -1,0 +1,59 @@
+#pragma once
+#include <GLES3/gl3.h>
+
+#include <string>
+
+#include "engine/Mat4.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/Renderer.h"
+#include "engine/sdl/GlMeshPass.h"
+#include "engine/sdl/GlParticlePass.h"
+#include "engine/sdl/GlUiPass.h"
+
+namespace engine {
+
+class TtfFont;
+
+// The OpenGL ES 3.0 renderer (it runs on desktop GL 3.3 core as well). A
+// frame is drawn into an offscreen framebuffer, so that the frame can be read
+// back at any time for a screenshot, and then copied to the window.
+class GlRenderer final : public Renderer {
+public:
+    explicit GlRenderer(TtfFont& font);
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // `es`: the context is OpenGL ES (else desktop core). False with the reason in `error`.
+    bool Init(bool es, std::string& error);
+
+    const char* name() const override { return "opengl"; }
+    void BeginFrame(int width, int height) override;
+    void DrawScene(const Scene& scene) override;
+    void DrawUI(const UIDrawList& list) override;
+    void DrawOverlays(const Scene& scene) override;
+    void EndFrame() override;
+    bool ReadPixels(RgbaImage& out) override;
+    const RenderStats& stats() const override { return stats_; }
+
+    // Copies the finished frame to the window's framebuffer.
+    void PresentToWindow();
+
+private:
+    void DrawCamera(const Camera& camera);
+    void ResizeTarget(int width, int height);
+
+    GlMeshPass meshes_;
+    GlParticlePass particles_;
+    GlUiPass ui_;
+    RenderQueue queue_;
+    RenderStats stats_;
+    GLuint fbo_ = 0, color_ = 0, depth_ = 0;
+    int width_ = 0, height_ = 0;
+    int targetWidth_ = 0, targetHeight_ = 0;
+    Mat4 worldViewProj_;
+    bool hasWorldCamera_ = false;
+    bool collected_ = false;
+};
+
+}  // namespace engine

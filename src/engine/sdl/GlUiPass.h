@@ -1,0 +1,69 @@
+#pragma once
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Mat4.h"
+#include "engine/render/RenderStats.h"
+#include "engine/sdl/GlProgram.h"
+#include "engine/sdl/GlyphAtlas.h"
+#include "engine/sdl/SpriteAtlas.h"
+
+namespace engine {
+
+class Camera;
+class UIDrawList;
+struct UIQuad;
+
+// Draws the interface's quads in one draw call: solid rectangles, sprites
+// (nine-sliced where their picture has borders) and glyphs share one vertex
+// buffer; clip rectangles and radial fills are cut in the fragment shader.
+// The buffer is rebuilt and sent only when the draw list changed (or the
+// window size or the font did); an unchanged interface costs one draw call.
+class GlUiPass {
+public:
+    explicit GlUiPass(TtfFont& font);
+    ~GlUiPass();
+    GlUiPass(const GlUiPass&) = delete;
+    GlUiPass& operator=(const GlUiPass&) = delete;
+
+    bool Init(bool es, std::string& error);
+    // `viewProj` places the quads of world-space canvases; nullptr: no camera, they are not drawn.
+    void Draw(const UIDrawList& list, const Mat4* viewProj, int width, int height, RenderStats& stats);
+
+private:
+    struct Vertex {
+        float pos[4];   // xyz; w = 1 for world-space points
+        float uv[4];    // texture coordinates, then the position inside the quad (0..1)
+        uint8_t color[4];
+        float clip[4];  // pixels: x min, y min, x max, y max
+        float fill[4];  // kind (0 solid, 1 sprite, 2 glyph), radial kind, amount, origin + 4 if clockwise
+    };
+    // Part (s0, t0)-(s1, t1) of the quad, in its own fractions, showing texture coordinates (u0, v0)-(u1, v1).
+    void Emit(const UIQuad& q, float kind, float s0, float t0, float s1, float t1, float u0, float v0, float u1,
+              float v1);
+    void Rebuild(const UIDrawList& list, const Mat4* viewProj, int width, int height, RenderStats& stats);
+    void EmitSprite(const UIQuad& q, const Mat4* viewProj, int width, int height, RenderStats& stats);
+    void EmitGlyph(const UIQuad& q, const Mat4* viewProj, int width, int height, RenderStats& stats);
+
+    TtfFont& font_;
+    GlProgram program_;
+    GLint uScreen_ = -1, uViewProj_ = -1, uSprites_ = -1, uGlyphs_ = -1;
+    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+    size_t vboBytes_ = 0;
+    size_t iboQuads_ = 0;
+    std::vector<Vertex> vertices_;
+    // Quads of world-space canvases come first in the list; they alone are depth-tested.
+    size_t worldQuads_ = 0;
+    std::vector<uint32_t> indexScratch_;
+    SpriteAtlas sprites_;
+    GlyphAtlas glyphs_;
+    uint64_t builtVersion_ = 0;
+    bool built_ = false;
+    int builtWidth_ = 0, builtHeight_ = 0;
+    unsigned builtFontGeneration_ = 0;
+};
+
+}  // namespace engine

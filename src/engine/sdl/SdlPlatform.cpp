@@ -1,0 +1,289 @@
+#include "engine/sdl/SdlPlatform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Screen.h"
+#include "engine/input/InputQueue.h"
+#include "engine/render/PngWriter.h"
+#include "engine/ui/FontMetrics.h"
+
+namespace engine {
+
+std::unique_ptr<Platform> CreateSdlPlatform(const PlatformOptions& options, std::string* error) {
+    std::string why;
+    auto p = SdlPlatform::Create(options, why);
+    if (!p && error) *error = why;
+    return p;
+}
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options, std::string& error) {
+    auto p = std::make_unique<SdlPlatform>(Key{});
+    if (!p->Open(options, error)) {
+        p->Close();
+        return nullptr;
+    }
+    return p;
+}
+
+SdlPlatform::~SdlPlatform() { Close(); }
+
+bool SdlPlatform::CreateContext(int width, int height, const std::string& title, std::string& error) {
+    // OpenGL ES 3.0 first (what phones have), then desktop GL 3.3 core.
+    struct Try {
+        int profile, major, minor;
+        bool es;
+    } tries[] = {{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}, {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false}};
+    std::string reasons;
+    for (const Try& t : tries) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, t.profile);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, t.major);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, t.minor);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (window_) {
+            context_ = SDL_GL_CreateContext(window_);
+            if (context_) {
+                es_ = t.es;
+                return true;
+            }
+            reasons += std::string(t.es ? " ES 3.0: " : " GL 3.3: ") + SDL_GetError() + ";";
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
+        } else {
+            reasons += std::string(" window: ") + SDL_GetError() + ";";
+        }
+    }
+    error = "cannot open the game window with OpenGL ES 3.0 or OpenGL 3.3 (" + reasons + " )";
+    return false;
+}
+
+bool SdlPlatform::Open(const PlatformOptions& options, std::string& error) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot open the game window: no video (") + SDL_GetError() +
+                "); a run without a window needs --headless";
+        return false;
+    }
+    sdlStarted_ = true;
+    int width = options.windowWidth, height = options.windowHeight;
+    if (width <= 0 || height <= 0) {
+        // Portrait, the reference shape, as tall as the display comfortably allows.
+        SDL_Rect usable{0, 0, 800, 1000};
+        SDL_GetDisplayUsableBounds(0, &usable);
+        height = std::min(Screen::kReferenceHeight, static_cast<int>(usable.h * 0.85f));
+        width = height * Screen::kReferenceWidth / Screen::kReferenceHeight;
+    }
+    if (!CreateContext(width, height, options.title, error)) return false;
+    SDL_GL_MakeCurrent(window_, context_);
+    if (options.vsync && SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
+    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    maxFps_ = std::clamp(options.maxFps, 1, 60);
+    glVersion_ = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+
+    font_ = std::make_unique<TtfFont>();
+    if (!font_->Open(options.fontPath, error)) return false;
+    renderer_ = std::make_unique<GlRenderer>(*font_);
+    std::string shaderError;
+    if (!renderer_->Init(es_, shaderError)) {
+        error = "the renderer cannot start on " + glVersion_ + ": " + shaderError;
+        return false;
+    }
+    FontMetrics::SetActive(font_.get());
+
+    if (options.audio) {
+        sdlAudio_ = std::make_unique<SdlAudioDevice>();
+        std::string audioError;
+        if (!sdlAudio_->Open(audioError)) {
+            // The game plays on without sound, and says so.
+            Log::Warning("sound is off: " + audioError + " (set SDL_AUDIODRIVER=dummy where there is no sound card)");
+            sdlAudio_.reset();
+        }
+    }
+    AudioDevice::Use(&audio());
+    haptics_ = std::make_unique<SdlHaptics>();
+    Haptics::Use(haptics_.get());
+    if (!imgui_.Init(window_, context_, es_)) Log::Warning("the debug panel is unavailable: ImGui could not start");
+
+    SDL_ShowWindow(window_);
+    RefreshScreenSize();
+    lastFrame_ = SDL_GetPerformanceCounter();
+    Log::Info("window " + std::to_string(Screen::width) + "x" + std::to_string(Screen::height) + ", " + glVersion_ +
+              ", font " + font_->path());
+    return true;
+}
+
+void SdlPlatform::Close() {
+    imgui_.Shutdown();
+    renderer_.reset();
+    if (font_ && &FontMetrics::Active() == font_.get()) FontMetrics::SetActive(nullptr);
+    font_.reset();
+    if (&AudioDevice::Current() == &audio()) AudioDevice::Use(nullptr);
+    sdlAudio_.reset();
+    if (haptics_ && &Haptics::Current() == haptics_.get()) Haptics::Use(nullptr);
+    haptics_.reset();
+    if (context_) SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (TTF_WasInit()) TTF_Quit();
+    if (sdlStarted_) SDL_Quit();
+    sdlStarted_ = false;
+}
+
+AudioDevice& SdlPlatform::audio() {
+    if (sdlAudio_) return *sdlAudio_;
+    return silentAudio_;
+}
+
+void SdlPlatform::RefreshScreenSize() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (w > 0 && h > 0) {
+        Screen::width = w;
+        Screen::height = h;
+    }
+}
+
+void SdlPlatform::HandleWindowEvent(const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; break;
+        case SDL_WINDOWEVENT_HIDDEN: hidden_ = true; break;
+        case SDL_WINDOWEVENT_SHOWN: hidden_ = false; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: RefreshScreenSize(); break;
+        default: break;
+    }
+}
+
+void SdlPlatform::PushPointer(const SDL_Event& e) {
+    int ww = 1, wh = 1, dw = Screen::width, dh = Screen::height;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    // Window points to drawable pixels, origin moved to the bottom-left.
+    auto at = [&](int x, int y) {
+        float px = static_cast<float>(x) * static_cast<float>(dw) / static_cast<float>(std::max(ww, 1));
+        float py = static_cast<float>(y) * static_cast<float>(dh) / static_cast<float>(std::max(wh, 1));
+        return Vec2{px, static_cast<float>(dh) - 1.f - py};
+    };
+    auto fingerAt = [&](float x, float y) {
+        return Vec2{x * static_cast<float>(dw), static_cast<float>(dh) - 1.f - y * static_cast<float>(dh)};
+    };
+    auto button = [](Uint8 b) { return b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : 0; };
+    auto finger = [](SDL_FingerID id) { return static_cast<int>(id & 0x7FFFFFFF); };
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touches arrive as finger events; SDL's mouse copies of them are skipped.
+            if (e.button.which == SDL_TOUCH_MOUSEID) return;
+            InputQueue::Push(PointerEvent::Mouse(
+                e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up,
+                at(e.button.x, e.button.y), button(e.button.button)));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+            InputQueue::Push(PointerEvent::Mouse(PointerEvent::Kind::Move, at(e.motion.x, e.motion.y)));
+            break;
+        case SDL_FINGERDOWN:
+            InputQueue::Push(PointerEvent::Finger(PointerEvent::Kind::Down, fingerAt(e.tfinger.x, e.tfinger.y),
+                                                  finger(e.tfinger.fingerId)));
+            break;
+        case SDL_FINGERMOTION:
+            InputQueue::Push(PointerEvent::Finger(PointerEvent::Kind::Move, fingerAt(e.tfinger.x, e.tfinger.y),
+                                                  finger(e.tfinger.fingerId)));
+            break;
+        case SDL_FINGERUP:
+            InputQueue::Push(PointerEvent::Finger(PointerEvent::Kind::Up, fingerAt(e.tfinger.x, e.tfinger.y),
+                                                  finger(e.tfinger.fingerId)));
+            break;
+        default: break;
+    }
+}
+
+bool SdlPlatform::PollEvents(Scene* scene) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        const bool panelKeeps = panel_ && imgui_.ProcessEvent(e);
+        switch (e.type) {
+            case SDL_QUIT:
+                quit_ = true;
+                Application::quitRequested = true;
+                break;
+            case SDL_WINDOWEVENT: HandleWindowEvent(e.window); break;
+            case SDL_APP_WILLENTERBACKGROUND: minimized_ = true; break;
+            case SDL_APP_DIDENTERFOREGROUND: minimized_ = false; break;
+            default:
+                if (!panelKeeps) PushPointer(e);
+                break;
+        }
+    }
+    const bool background = inBackground();
+    if (background != wasInBackground_) {
+        wasInBackground_ = background;
+        audio().SetPaused(background);
+        if (scene) scene->SetApplicationPaused(background);
+    }
+    if (Application::screenNeverSleep != screenSaverOff_) {
+        screenSaverOff_ = Application::screenNeverSleep;
+        if (screenSaverOff_)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
+    }
+    return !quit_ && !Application::quitRequested;
+}
+
+double SdlPlatform::WaitForNextFrame() {
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    // In the background a few frames a second keep the game's clock going.
+    const double minFrame = 1.0 / (inBackground() ? 10.0 : static_cast<double>(maxFps_));
+    double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastFrame_) / freq;
+    if (elapsed < minFrame) {
+        SDL_Delay(static_cast<Uint32>((minFrame - elapsed) * 1000.0));
+        // SDL_Delay sleeps in whole milliseconds; spin out the rest.
+        while (static_cast<double>(SDL_GetPerformanceCounter() - lastFrame_) / freq < minFrame) {
+        }
+    }
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt = static_cast<double>(now - lastFrame_) / freq;
+    lastFrame_ = now;
+    return dt;
+}
+
+void SdlPlatform::PresentFrame(const Scene& scene, const UIDrawList* ui) {
+    if (!window_ || inBackground()) return;
+    RefreshScreenSize();
+    renderer_->BeginFrame(Screen::width, Screen::height);
+    renderer_->DrawScene(scene);
+    if (ui) renderer_->DrawUI(*ui);
+    renderer_->DrawOverlays(scene);
+    if (panel_) imgui_.Draw(panel_);
+    renderer_->EndFrame();
+    renderer_->PresentToWindow();
+    SDL_GL_SwapWindow(window_);
+    ++frames_;
+}
+
+bool SdlPlatform::Screenshot(const std::string& path, std::string* error) {
+    if (frames_ == 0) {
+        if (error) *error = "no frame has been drawn yet";
+        return false;
+    }
+    RgbaImage img;
+    if (!renderer_->ReadPixels(img)) {
+        if (error) *error = "the frame could not be read back";
+        return false;
+    }
+    return PngWriter::Write(path, img, error);
+}
+
+}  // namespace engine
