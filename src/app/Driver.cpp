@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <set>
 #include <sstream>
 
 #include "app/GameApp.h"
@@ -9,6 +10,7 @@
 #include "engine/DriverCommands.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/render/Renderer.h"
 #include "engine/StateReport.h"
 #include "engine/Time.h"
 
@@ -67,6 +69,7 @@ json Driver::Execute(const std::string& line) {
         }
         if (cmd == "restart") return Restart();
         if (cmd == "screenshot") return Screenshot(args);
+        if (cmd == "pixels") return Pixels(args);
         if (cmd == "quit") {
             quit_ = true;
             return Ok();
@@ -113,6 +116,38 @@ json Driver::Screenshot(const std::vector<std::string>& args) {
     std::string error;
     if (!platform->Screenshot(args[0], &error)) throw engine::DriverError("screenshot: " + error);
     return json{{"ok", true}, {"file", args[0]}};
+}
+
+json Driver::Pixels(const std::vector<std::string>& args) {
+    if (args.size() != 4) throw engine::DriverError("usage: pixels X0 Y0 X1 Y1 (fractions of the frame, from the top left)");
+    engine::Platform* platform = app_.platform();
+    if (!platform) throw engine::DriverError("pixels: this run has no window (start without --headless)");
+    double f[4];
+    for (int i = 0; i < 4; ++i) {
+        f[i] = Seconds(args[i], "pixels");
+        if (f[i] < 0 || f[i] > 1) throw engine::DriverError("pixels: coordinates are fractions from 0 to 1");
+    }
+    if (f[2] <= f[0] || f[3] <= f[1]) throw engine::DriverError("pixels: the region is empty");
+    engine::RgbaImage image;
+    if (!platform->renderer().ReadPixels(image) || image.width == 0)
+        throw engine::DriverError("pixels: the frame could not be read");
+    int x0 = static_cast<int>(f[0] * image.width), x1 = static_cast<int>(f[2] * image.width);
+    int y0 = static_cast<int>(f[1] * image.height), y1 = static_cast<int>(f[3] * image.height);
+    std::set<uint32_t> colours;
+    double sum[3] = {0, 0, 0};
+    long bright = 0, n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const uint8_t* p = image.at(x, y);
+            colours.insert(static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2]);
+            for (int c = 0; c < 3; ++c) sum[c] += p[c];
+            if (p[0] + p[1] + p[2] > 3 * 200) ++bright;
+            ++n;
+        }
+    return json{{"ok", true},
+                {"distinctColors", colours.size()},
+                {"brightFraction", n ? static_cast<double>(bright) / n : 0.0},
+                {"mean", {n ? sum[0] / n : 0, n ? sum[1] / n : 0, n ? sum[2] / n : 0}}};
 }
 
 json Driver::Restart() {

@@ -24,6 +24,7 @@ private:
     nlohmann::json MoveClock(const std::vector<std::string>& args);
     nlohmann::json Restart();
     nlohmann::json Screenshot(const std::vector<std::string>& args);
+    nlohmann::json Pixels(const std::vector<std::string>& args);
 
     GameApp& app_;
     std::istream& in_;

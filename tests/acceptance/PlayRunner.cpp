@@ -7,6 +7,7 @@
 //   ? POINTER exists     / ? POINTER missing
 //   ! error              the reply must be an error
 //   # comment, blank lines ignored
+//   #! window            (first line) play in a window instead of headless
 // Each run gets a fresh save folder; "restart" in a script keeps it.
 #include <fcntl.h>
 #include <signal.h>
@@ -33,7 +34,7 @@ struct Game {
     FILE* out = nullptr;  // from the game
 };
 
-Game Launch(const std::string& exe, const std::string& dataDir, const std::string& assets) {
+Game Launch(const std::string& exe, const std::string& dataDir, const std::string& assets, bool window) {
     int toGame[2], fromGame[2];
     if (pipe(toGame) != 0 || pipe(fromGame) != 0) {
         perror("pipe");
@@ -45,8 +46,12 @@ Game Launch(const std::string& exe, const std::string& dataDir, const std::strin
         dup2(fromGame[1], 1);
         close(toGame[1]);
         close(fromGame[0]);
-        execl(exe.c_str(), exe.c_str(), "--headless", "--driver", "--seed", "7", "--data-dir", dataDir.c_str(),
-              "--assets", assets.c_str(), static_cast<char*>(nullptr));
+        if (window)
+            execl(exe.c_str(), exe.c_str(), "--driver", "--seed", "7", "--data-dir", dataDir.c_str(), "--assets",
+                  assets.c_str(), static_cast<char*>(nullptr));
+        else
+            execl(exe.c_str(), exe.c_str(), "--headless", "--driver", "--seed", "7", "--data-dir", dataDir.c_str(),
+                  "--assets", assets.c_str(), static_cast<char*>(nullptr));
         perror("exec");
         _exit(127);
     }
@@ -90,7 +95,13 @@ int main(int argc, char** argv) {
     auto dataDir = std::filesystem::temp_directory_path() / ("gw_play_" + std::to_string(getpid()));
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
-    Game game = Launch(argv[1], dataDir.string(), argv[3]);
+    // A script whose first line is "#! window" plays in a window (run it under Xvfb).
+    std::string first;
+    std::getline(script, first);
+    bool window = first.rfind("#! window", 0) == 0;
+    script.clear();
+    script.seekg(0);
+    Game game = Launch(argv[1], dataDir.string(), argv[3], window);
 
     json reply;
     int lineNo = 0, failures = 0;
