@@ -154,10 +154,11 @@ TEST_F(BaseMonBehaviourTest, SceneSingletonIsCreatedOnceUnderTheManagerHost) {
 TEST_F(BaseMonBehaviourTest, DuplicateSceneSingletonDestroysItselfWithWarning) {
     Manager& first = Manager::Instance();
     engine::LogCapture log;
-    auto* dupObj = scene.CreateObject("dup");
+    engine::Ref<engine::GameObject> dupObj(scene.CreateObject("dup"));
     dupObj->AddComponent<Manager>();
     scene.Frame(0.1);
-    EXPECT_TRUE(dupObj->destroyed() || scene.Find("dup") == nullptr);
+    EXPECT_FALSE(dupObj) << "the duplicate's whole object is destroyed";
+    EXPECT_EQ(scene.Find("dup"), nullptr);
     EXPECT_EQ(&Manager::Instance(), &first);
     EXPECT_EQ(first.inits, 1);
     ASSERT_EQ(log.Warnings().size(), 1u);

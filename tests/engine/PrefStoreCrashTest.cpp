@@ -2,6 +2,7 @@
 // kill the file must open, pass SQLite's integrity check and hold every value
 // of the last frame the writer reported committed, all of one frame.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -53,8 +54,10 @@ struct WriterRun {
     int status = 0;
 };
 
-// Starts the writer on `path`, kills it with SIGKILL after `delay`.
-WriterRun RunAndKill(const std::string& path, std::chrono::microseconds delay) {
+// Starts the writer on `path`, kills it with SIGKILL after `delay`: counted
+// from its first committed frame when `inFlow`, else from the start (a slow
+// start, as under the sanitizers, must not turn flow kills into start-up kills).
+WriterRun RunAndKill(const std::string& path, std::chrono::microseconds delay, bool inFlow) {
     int out[2];
     if (::pipe(out) != 0) throw std::runtime_error("pipe");
     const pid_t pid = ::fork();
@@ -66,9 +69,17 @@ WriterRun RunAndKill(const std::string& path, std::chrono::microseconds delay) {
         ::_exit(127);
     }
     ::close(out[1]);
+    WriterRun run;
+    if (inFlow) {
+        // Wait (at most 20 s) for the first line the writer prints.
+        pollfd pfd{out[0], POLLIN, 0};
+        char c;
+        while (run.output.find('\n') == std::string::npos && ::poll(&pfd, 1, 20'000) > 0 &&
+               ::read(out[0], &c, 1) == 1)
+            run.output.push_back(c);
+    }
     std::this_thread::sleep_for(delay);
     ::kill(pid, SIGKILL);
-    WriterRun run;
     ::waitpid(pid, &run.status, 0);
     char buf[4096];
     for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) run.output.append(buf, static_cast<std::size_t>(n));
@@ -132,7 +143,7 @@ TEST(PrefStoreCrash, AKilledWriterLeavesTheLastCommittedFrameWhole) {
     for (int run = 0; run < kRuns && !HasFailure(); ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         const auto delay = std::chrono::microseconds(run % 5 == 0 ? startDelay(rng) : flowDelay(rng));
-        const WriterRun r = RunAndKill(path, delay);
+        const WriterRun r = RunAndKill(path, delay, run % 5 != 0);
         ASSERT_TRUE(WIFSIGNALED(r.status) && WTERMSIG(r.status) == SIGKILL)
             << "the writer ended on its own, status " << r.status << ", output " << r.output;
         const long long last = LastReported(r.output);
