@@ -22,6 +22,10 @@ struct PlatformOptions {
     // Font file for the interface; empty: DejaVu Sans, looked for at start-up.
     std::string fontPath;
     bool audio = true;
+    // Ask for desktop OpenGL 3.3 core before OpenGL ES 3.0.
+    bool desktopGlFirst = false;
+    // Multisampling of the frame (smooth edges on the world's shapes); 1: off.
+    int msaaSamples = 4;
 };
 
 // The outside world of one run: a window with its renderer, input, sound and

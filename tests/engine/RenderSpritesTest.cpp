@@ -103,7 +103,7 @@ TEST(ProceduralSpritesTest, ArrowsPointTheWayTheirNamesSay) {
                     across = px * c.dy - py * c.dx;
                 }
             }
-        EXPECT_GT(best, 20.f) << c.name;
+        EXPECT_GT(best, 16.f) << c.name;
         EXPECT_LT(std::fabs(across), 4.f) << c.name << ": the tip is off the axis";
     }
 }

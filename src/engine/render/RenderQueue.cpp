@@ -41,14 +41,18 @@ void RenderQueue::Collect(const Scene& scene) {
     light_ = LightInfo{};
     for (const auto& r : scene.roots()) Walk(r.get(), Mat4::Identity());
 
-    std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) {
+    // Insertion sort: a handful of cameras, ties kept in hierarchy order, and
+    // unlike std::stable_sort no temporary buffer.
+    auto before = [](const Camera* a, const Camera* b) {
         if (a->overlay != b->overlay) return !a->overlay;
         return a->depth < b->depth;
-    });
-    auto firstTransparent = std::stable_partition(meshes_.begin(), meshes_.end(),
-                                                  [](const MeshItem& m) { return !m.transparent; });
+    };
+    for (size_t i = 1; i < cameras_.size(); ++i)
+        for (size_t j = i; j > 0 && before(cameras_[j], cameras_[j - 1]); --j) std::swap(cameras_[j], cameras_[j - 1]);
+    auto firstTransparent =
+        std::partition(meshes_.begin(), meshes_.end(), [](const MeshItem& m) { return !m.transparent; });
     opaqueCount_ = static_cast<size_t>(firstTransparent - meshes_.begin());
-    std::stable_sort(meshes_.begin(), firstTransparent, [](const MeshItem& a, const MeshItem& b) {
+    std::sort(meshes_.begin(), firstTransparent, [](const MeshItem& a, const MeshItem& b) {
         if (a.shape != b.shape) return a.shape < b.shape;
         return a.layer < b.layer;
     });

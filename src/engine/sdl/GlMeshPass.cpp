@@ -138,7 +138,9 @@ void GlMeshPass::Upload(const RenderQueue& queue, RenderStats& stats) {
     }
     const size_t bytes = instances_.size() * sizeof(Instance);
     // A world that did not move costs no transfer.
-    if (instances_.size() == uploaded_.size() && std::memcmp(instances_.data(), uploaded_.data(), bytes) == 0) return;
+    if (instances_.size() == uploaded_.size() &&
+        (bytes == 0 || std::memcmp(instances_.data(), uploaded_.data(), bytes) == 0))
+        return;
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     if (bytes > instanceBytes_) {
         instanceBytes_ = std::max(bytes, instanceBytes_ * 2);

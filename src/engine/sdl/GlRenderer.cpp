@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/GameObject.h"
 #include "engine/Screen.h"
 #include "engine/render/Camera.h"
 
@@ -12,12 +13,17 @@ namespace engine {
 GlRenderer::GlRenderer(TtfFont& font) : ui_(font) {}
 
 GlRenderer::~GlRenderer() {
+    if (drawFbo_ && drawFbo_ != fbo_) glDeleteFramebuffers(1, &drawFbo_);
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
     if (color_) glDeleteTextures(1, &color_);
+    if (drawColor_) glDeleteRenderbuffers(1, &drawColor_);
     if (depth_) glDeleteRenderbuffers(1, &depth_);
 }
 
-bool GlRenderer::Init(bool es, std::string& error) {
+bool GlRenderer::Init(bool es, int samples, std::string& error) {
+    GLint most = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    samples_ = std::clamp(samples, 1, std::max(1, static_cast<int>(most)));
     return meshes_.Init(es, error) && particles_.Init(es, error) && ui_.Init(es, error);
 }
 
@@ -27,15 +33,29 @@ void GlRenderer::ResizeTarget(int width, int height) {
         glGenFramebuffers(1, &fbo_);
         glGenTextures(1, &color_);
         glGenRenderbuffers(1, &depth_);
+        if (samples_ > 1) {
+            glGenFramebuffers(1, &drawFbo_);
+            glGenRenderbuffers(1, &drawColor_);
+        } else {
+            drawFbo_ = fbo_;
+        }
     }
     glBindTexture(GL_TEXTURE_2D, color_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    if (samples_ > 1) {
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, drawColor_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, drawColor_);
+    } else {
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
     targetWidth_ = width;
     targetHeight_ = height;
@@ -50,7 +70,7 @@ void GlRenderer::BeginFrame(int width, int height) {
     collected_ = false;
     hasWorldCamera_ = false;
     ResizeTarget(width_, height_);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
     glViewport(0, 0, width_, height_);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -84,10 +104,16 @@ void GlRenderer::DrawScene(const Scene& scene) {
     queue_.Collect(scene);
     collected_ = true;
     meshes_.Upload(queue_, stats_);
-    // World-space canvases are seen through the main camera.
-    const Camera* world = nullptr;
-    for (const Camera* c : queue_.cameras())
-        if (!c->overlay && (!world || (c->isMain && !world->isMain))) world = c;
+    // World-space canvases are seen through the main camera, the one the
+    // event system hits them through.
+    const Camera* world = Camera::main();
+    if (world && world->gameObject()->scene() != &scene) world = nullptr;
+    if (!world)
+        for (const Camera* c : queue_.cameras())
+            if (!c->overlay) {
+                world = c;
+                break;
+            }
     if (world) {
         worldViewProj_ = world->projectionMatrix() * world->worldToCameraMatrix();
         hasWorldCamera_ = true;
@@ -115,6 +141,14 @@ void GlRenderer::EndFrame() {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    if (drawFbo_ != fbo_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+        glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
 }
 
 void GlRenderer::PresentToWindow() {
@@ -122,7 +156,7 @@ void GlRenderer::PresentToWindow() {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
 }
 
 bool GlRenderer::ReadPixels(RgbaImage& out) {
@@ -143,7 +177,7 @@ bool GlRenderer::ReadPixels(RgbaImage& out) {
     }
     // The frame is opaque; blending leaves premultiplied alpha behind in it.
     for (size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = 255;
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
     return true;
 }
 

@@ -24,8 +24,10 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    // `es`: the context is OpenGL ES (else desktop core). False with the reason in `error`.
-    bool Init(bool es, std::string& error);
+    // `es`: the context is OpenGL ES (else desktop core); `samples`: the
+    // multisampling asked for (1: none). False with the reason in `error`.
+    bool Init(bool es, int samples, std::string& error);
+    int samples() const { return samples_; }
 
     const char* name() const override { return "opengl"; }
     void BeginFrame(int width, int height) override;
@@ -36,7 +38,7 @@ public:
     bool ReadPixels(RgbaImage& out) override;
     const RenderStats& stats() const override { return stats_; }
 
-    // Copies the finished frame to the window's framebuffer.
+    // Copies the finished frame (EndFrame resolved it) to the window's framebuffer.
     void PresentToWindow();
 
 private:
@@ -48,7 +50,12 @@ private:
     GlUiPass ui_;
     RenderQueue queue_;
     RenderStats stats_;
-    GLuint fbo_ = 0, color_ = 0, depth_ = 0;
+    // Frames are drawn into drawFbo_ (multisampled when samples_ > 1) and
+    // resolved into fbo_, whose colour texture is what the window and
+    // screenshots get.
+    GLuint fbo_ = 0, color_ = 0;
+    GLuint drawFbo_ = 0, drawColor_ = 0, depth_ = 0;
+    int samples_ = 1;
     int width_ = 0, height_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;
     Mat4 worldViewProj_;

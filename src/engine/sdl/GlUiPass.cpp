@@ -255,7 +255,12 @@ void GlUiPass::EmitSprite(const UIQuad& q, const Mat4* viewProj, int width, int 
     }
     const Vec2 size = e.recipe->size;
     const float s[4] = {0, l, 1 - r, 1}, tt[4] = {0, bo, 1 - t, 1};
-    const float pu[4] = {0, b[0] / size.x, 1 - b[2] / size.x, 1}, pv[4] = {0, b[1] / size.y, 1 - b[3] / size.y, 1};
+    float pu[4] = {0, b[0] / size.x, 1 - b[2] / size.x, 1}, pv[4] = {0, b[1] / size.y, 1 - b[3] / size.y, 1};
+    // A middle squeezed below its picture's size would be drawn from a much
+    // smaller mip level and blur into the edges; the middle of a sliced
+    // picture is uniform, so its central line alone stands for it.
+    if ((s[2] - s[1]) * qw < (pu[2] - pu[1]) * size.x * unit) pu[1] = pu[2] = (pu[1] + pu[2]) * 0.5f;
+    if ((tt[2] - tt[1]) * qh < (pv[2] - pv[1]) * size.y * unit) pv[1] = pv[2] = (pv[1] + pv[2]) * 0.5f;
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (s[i + 1] <= s[i] || tt[j + 1] <= tt[j]) continue;
@@ -328,13 +333,14 @@ void GlUiPass::Rebuild(const UIDrawList& list, const Mat4* viewProj, int width, 
 }
 
 void GlUiPass::Draw(const UIDrawList& list, const Mat4* viewProj, int width, int height, RenderStats& stats) {
-    const bool stale = !built_ || list.version() != builtVersion_ || width != builtWidth_ || height != builtHeight_ ||
+    const bool stale = !built_ || &list != builtList_ || list.version() != builtVersion_ || width != builtWidth_ || height != builtHeight_ ||
                        FontMetrics::generation() != builtFontGeneration_ || glyphs_.TakeReset();
     if (stale) {
         Rebuild(list, viewProj, width, height, stats);
         // A rebuild that filled the glyph atlas is redone on a fresh one.
         if (glyphs_.TakeReset()) Rebuild(list, viewProj, width, height, stats);
         built_ = true;
+        builtList_ = &list;
         builtVersion_ = list.version();
         builtWidth_ = width;
         builtHeight_ = height;

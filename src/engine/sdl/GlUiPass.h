@@ -20,8 +20,9 @@ struct UIQuad;
 // Draws the interface's quads in one draw call: solid rectangles, sprites
 // (nine-sliced where their picture has borders) and glyphs share one vertex
 // buffer; clip rectangles and radial fills are cut in the fragment shader.
-// The buffer is rebuilt and sent only when the draw list changed (or the
-// window size or the font did); an unchanged interface costs one draw call.
+// The buffer is rebuilt and sent only when the draw list changed (a new
+// version, or another list) or the window size or the font did; an unchanged
+// interface costs its draw calls and nothing else.
 class GlUiPass {
 public:
     explicit GlUiPass(TtfFont& font);
@@ -60,6 +61,7 @@ private:
     std::vector<uint32_t> indexScratch_;
     SpriteAtlas sprites_;
     GlyphAtlas glyphs_;
+    const UIDrawList* builtList_ = nullptr;
     uint64_t builtVersion_ = 0;
     bool built_ = false;
     int builtWidth_ = 0, builtHeight_ = 0;

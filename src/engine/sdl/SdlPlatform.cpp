@@ -31,12 +31,14 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options,
 
 SdlPlatform::~SdlPlatform() { Close(); }
 
-bool SdlPlatform::CreateContext(int width, int height, const std::string& title, std::string& error) {
+bool SdlPlatform::CreateContext(int width, int height, const std::string& title, bool desktopFirst,
+                                std::string& error) {
     // OpenGL ES 3.0 first (what phones have), then desktop GL 3.3 core.
     struct Try {
         int profile, major, minor;
         bool es;
     } tries[] = {{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}, {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false}};
+    if (desktopFirst) std::swap(tries[0], tries[1]);
     std::string reasons;
     for (const Try& t : tries) {
         SDL_GL_ResetAttributes();
@@ -81,7 +83,7 @@ bool SdlPlatform::Open(const PlatformOptions& options, std::string& error) {
         height = std::min(Screen::kReferenceHeight, static_cast<int>(usable.h * 0.85f));
         width = height * Screen::kReferenceWidth / Screen::kReferenceHeight;
     }
-    if (!CreateContext(width, height, options.title, error)) return false;
+    if (!CreateContext(width, height, options.title, options.desktopGlFirst, error)) return false;
     SDL_GL_MakeCurrent(window_, context_);
     if (options.vsync && SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
@@ -92,7 +94,7 @@ bool SdlPlatform::Open(const PlatformOptions& options, std::string& error) {
     if (!font_->Open(options.fontPath, error)) return false;
     renderer_ = std::make_unique<GlRenderer>(*font_);
     std::string shaderError;
-    if (!renderer_->Init(es_, shaderError)) {
+    if (!renderer_->Init(es_, options.msaaSamples, shaderError)) {
         error = "the renderer cannot start on " + glVersion_ + ": " + shaderError;
         return false;
     }

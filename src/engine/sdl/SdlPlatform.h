@@ -54,7 +54,7 @@ public:
 
 private:
     bool Open(const PlatformOptions& options, std::string& error);
-    bool CreateContext(int width, int height, const std::string& title, std::string& error);
+    bool CreateContext(int width, int height, const std::string& title, bool desktopFirst, std::string& error);
     void HandleWindowEvent(const SDL_WindowEvent& e);
     void PushPointer(const SDL_Event& e);
     void RefreshScreenSize();

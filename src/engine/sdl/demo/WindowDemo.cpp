@@ -3,7 +3,7 @@
 // space), fills and a debug panel. With --check it reads the frame back and
 // verifies that the key regions were drawn; the window smoke test runs it so.
 //
-//   gw_window_demo [--frames N] [--size WxH] [--screenshot FILE] [--check] [--imgui]
+//   gw_window_demo [--frames N] [--size WxH] [--screenshot FILE] [--check] [--imgui] [--desktop-gl] [--msaa N]
 //                  [--zoom X,Y,W,H FILE]   (a part of the frame, enlarged four times)
 #include <imgui.h>
 
@@ -41,6 +41,8 @@ struct Options {
     std::string screenshot;
     bool check = false;
     bool imgui = false;
+    bool desktopGl = false;
+    int msaa = 4;
     int zoom[4] = {0, 0, 0, 0};  // x, y (from the top-left), width, height
     std::string zoomFile;
 };
@@ -64,6 +66,12 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             o.check = true;
         } else if (a == "--imgui") {
             o.imgui = true;
+        } else if (a == "--desktop-gl") {
+            o.desktopGl = true;
+        } else if (a == "--msaa") {
+            const char* v = next();
+            if (!v) return false;
+            o.msaa = std::atoi(v);
         } else if (a == "--zoom") {
             const char* v = next();
             const char* f = next();
@@ -280,7 +288,7 @@ bool CheckFrame(const RgbaImage& img, const Demo& d, std::string& why) {
 int main(int argc, char** argv) {
     Options opt;
     if (!ParseArgs(argc, argv, opt)) {
-        std::fprintf(stderr, "usage: gw_window_demo [--frames N] [--size WxH] [--screenshot FILE] [--check] [--imgui] "
+        std::fprintf(stderr, "usage: gw_window_demo [--frames N] [--size WxH] [--screenshot FILE] [--check] [--imgui] [--desktop-gl] [--msaa N] "
                              "[--zoom X,Y,W,H FILE]\n");
         return 2;
     }
@@ -288,6 +296,8 @@ int main(int argc, char** argv) {
     po.title = "Gildworks drivers";
     po.windowWidth = opt.width;
     po.windowHeight = opt.height;
+    po.desktopGlFirst = opt.desktopGl;
+    po.msaaSamples = opt.msaa;
     std::string error;
     auto platform = CreateSdlPlatform(po, &error);
     if (!platform) {

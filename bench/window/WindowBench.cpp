@@ -1,0 +1,274 @@
+// Whole-process figures of the window build, each a ratio against a baseline
+// measured in the same run:
+//   frame      a busy interface (200 elements, 60 labels changing every frame)
+//              against a frame that only clears and presents;
+//   heap       allocations per frame in steady state (labels unchanged);
+//   start-up   process start to the first presented frame against a minimal
+//              SDL2 program that opens a window and presents one frame.
+// Run under Xvfb: xvfb-run -a -s "-screen 0 800x1400x24" gw_window_bench
+#include <GLES3/gl3.h>
+#include <malloc.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "HeapCounter.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/RectTransform.h"
+#include "engine/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/sdl/SdlPlatform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIDrawList.h"
+#include "engine/ui/UIRenderCollector.h"
+
+extern char** environ;
+
+using namespace engine;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+RectTransform* RT(GameObject* g) { return static_cast<RectTransform*>(g->transform()); }
+
+GameObject* Element(Scene& s, const char* name, GameObject* parent, Vec2 size, Vec2 pos, Vec2 anchor) {
+    GameObject* g = s.CreateObject(name, parent, true);
+    RectTransform* rt = RT(g);
+    rt->anchorMin = rt->anchorMax = anchor;
+    rt->sizeDelta = size;
+    rt->SetAnchoredPosition(pos);
+    return g;
+}
+
+Image* Picture(Scene& s, GameObject* parent, const char* sprite, Vec2 size, Vec2 pos, Vec2 anchor = {0.5f, 0.5f}) {
+    auto* img = Element(s, sprite, parent, size, pos, anchor)->AddComponent<Image>();
+    img->sprite = sprite;
+    return img;
+}
+
+Text* Label(Scene& s, GameObject* parent, const char* text, int size, Vec2 box, Vec2 pos) {
+    auto* t = Element(s, "label", parent, box, pos, {0.5f, 0.5f})->AddComponent<Text>();
+    t->fontSize = size;
+    t->color = {1, 1, 1, 1};
+    t->alignment = TextAnchor::MiddleLeft;
+    t->SetText(text);
+    return t;
+}
+
+// 200 elements: a top bar (4), a panel with 16 more, and 30 list rows of 6
+// (background, icon, progress fill, title, and two changing labels: 60).
+struct BusyInterface {
+    std::vector<Text*> changing;
+    long counter = 1000000;
+    char buffer[32];
+
+    void Build(Scene& s) {
+        GameObject* cam = s.CreateObject("Main Camera");
+        cam->AddComponent<Camera>()->isMain = true;
+        GameObject* ui = s.CreateObject("UI", nullptr, true);
+        ui->AddComponent<Canvas>();
+        Image* bar = Picture(s, ui, "panel_dark", {730, 100}, {0, -60}, {0.5f, 1});
+        Picture(s, bar->gameObject(), "coin", {64, 64}, {-300, 0});
+        Label(s, bar->gameObject(), "1,234,567", 40, {300, 70}, {-100, 0});
+        Picture(s, bar->gameObject(), "diamond", {56, 56}, {200, 0});
+        for (int i = 0; i < 16; ++i)
+            Picture(s, ui, i % 2 ? "button_green" : "star", {80, 80},
+                    {-300.f + static_cast<float>(i % 8) * 85.f, 60.f + static_cast<float>(i / 8) * 90.f}, {0.5f, 0});
+        const char* icons[] = {"gift", "clock", "lightning", "lock", "trophy", "research"};
+        for (int r = 0; r < 30; ++r) {
+            float y = -140.f - static_cast<float>(r) * 36.f;
+            Image* row = Picture(s, ui, "button_blue", {720, 34}, {0, y}, {0.5f, 1});
+            GameObject* g = row->gameObject();
+            Picture(s, g, icons[r % 6], {30, 30}, {-340, 0});
+            Image* fill = Picture(s, g, "bar_fill", {200, 20}, {180, 0});
+            fill->fillAmount = static_cast<float>(r % 10) / 10.f;
+            Label(s, g, "Workshop", 22, {160, 30}, {-230, 0});
+            changing.push_back(Label(s, g, "0", 22, {140, 30}, {-60, 0}));
+            changing.push_back(Label(s, g, "00:00:00", 22, {120, 30}, {300, 0}));
+        }
+    }
+    void Change() {
+        ++counter;
+        for (size_t i = 0; i < changing.size(); ++i) {
+            auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer), counter + static_cast<long>(i) * 7);
+            changing[i]->SetText(std::string_view(buffer, static_cast<size_t>(end - buffer)));
+        }
+    }
+};
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+struct Window {
+    std::unique_ptr<Platform> platform;
+    bool Open() {
+        PlatformOptions po;
+        po.windowWidth = 450;
+        po.windowHeight = 800;
+        po.vsync = false;
+        po.audio = false;
+        std::string error;
+        platform = CreateSdlPlatform(po, &error);
+        if (!platform) std::fprintf(stderr, "gw_window_bench: %s\n", error.c_str());
+        return platform != nullptr;
+    }
+};
+
+// Milliseconds per frame of `step`: the best of five runs of `frames` / 5
+// frames after a warm-up, so that a busy machine disturbs the figure less.
+template <class Step>
+double TimeFrames(int frames, Step&& step) {
+    for (int i = 0; i < 30; ++i) step();
+    double best = 1e30;
+    for (int run = 0; run < 5; ++run) {
+        auto t0 = Clock::now();
+        for (int i = 0; i < frames / 5; ++i) step();
+        best = std::min(best, Ms(Clock::now() - t0) / (frames / 5));
+    }
+    return best;
+}
+
+int RunFrames() {
+    Window w;
+    if (!w.Open()) return 1;
+    Platform& p = *w.platform;
+    const int frames = 500;
+
+    Scene empty;
+    UIDrawList nothing;
+    double bare = TimeFrames(frames, [&] {
+        p.PollEvents(&empty);
+        empty.Frame(1.0 / 60.0);
+        p.PresentFrame(empty, nullptr);
+        glFinish();
+    });
+
+    Scene scene;
+    BusyInterface busy;
+    busy.Build(scene);
+    UIRenderCollector collector;
+    UIDrawList list;
+    auto frame = [&](bool change) {
+        p.PollEvents(&scene);
+        if (change) busy.Change();
+        scene.Frame(1.0 / 60.0);
+        collector.Build(scene, list);
+        p.PresentFrame(scene, &list);
+        glFinish();
+    };
+    double changing = TimeFrames(frames, [&] { frame(true); });
+    int uploadsChanging = p.renderer().stats().uiUploads;
+    double still = TimeFrames(frames, [&] { frame(false); });
+    int uploadsStill = p.renderer().stats().uiUploads;
+    // Where an unchanged frame goes: the scene's step and the interface's layout, or drawing.
+    double model = TimeFrames(frames, [&] {
+        p.PollEvents(&scene);
+        scene.Frame(1.0 / 60.0);
+        collector.Build(scene, list);
+    });
+    const RenderStats& st = p.renderer().stats();
+
+    // Heap traffic of steady frames with nothing changing.
+    for (int i = 0; i < 60; ++i) frame(false);
+    size_t heapBefore = mallinfo2().uordblks;
+    HeapCounter::Start();
+    const int counted = 200;
+    for (int i = 0; i < counted; ++i) frame(false);
+    long stillAllocations = HeapCounter::Stop();
+    long heapDelta = static_cast<long>(mallinfo2().uordblks) - static_cast<long>(heapBefore);
+    HeapCounter::Start();
+    for (int i = 0; i < counted; ++i) frame(true);
+    long changingAllocations = HeapCounter::Stop();
+
+    std::printf("frame: clear and present only      %7.3f ms\n", bare);
+    std::printf("frame: 200 elements, 60 labels      %7.3f ms  ratio %.2f  (ui uploads in last frame: %d)\n", changing,
+                changing / bare, uploadsChanging);
+    std::printf("frame: 200 elements, none changing  %7.3f ms  ratio %.2f  (ui uploads in last frame: %d)\n", still,
+                still / bare, uploadsStill);
+    std::printf("       of which scene step and interface layout %.3f ms, drawing %.3f ms\n", model, still - model);
+    std::printf("       %d ui quads, %d draw calls, %zu bytes sent in the last frame\n", st.uiQuads, st.drawCalls,
+                st.uploadBytes);
+    std::printf("heap: unchanged labels  %.3f allocations per frame (%ld in %d frames), malloc in use %+ld bytes\n",
+                static_cast<double>(stillAllocations) / counted, stillAllocations, counted, heapDelta);
+    std::printf("heap: changing labels   %.3f allocations per frame\n",
+                static_cast<double>(changingAllocations) / counted);
+    return 0;
+}
+
+// The child of the start-up measure: open, build, show one frame, leave.
+int StartupChild() {
+    auto t0 = Clock::now();
+    Window w;
+    if (!w.Open()) return 1;
+    Scene scene;
+    BusyInterface busy;
+    busy.Build(scene);
+    UIRenderCollector collector;
+    UIDrawList list;
+    w.platform->PollEvents(&scene);
+    scene.Frame(1.0 / 60.0);
+    collector.Build(scene, list);
+    w.platform->PresentFrame(scene, &list);
+    glFinish();
+    std::fprintf(stderr, "first frame after %.1f ms\n", Ms(Clock::now() - t0));
+    return 0;
+}
+
+double RunProcess(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    auto t0 = Clock::now();
+    pid_t pid;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    double ms = Ms(Clock::now() - t0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+int RunStartup(const char* self) {
+    const int runs = 7;
+    std::vector<double> game, minimal;
+    for (int i = 0; i < runs; ++i) {
+        double m = RunProcess({GW_MINIMAL_WINDOW});
+        double g = RunProcess({self, "--startup-child"});
+        if (m < 0 || g < 0) {
+            std::fprintf(stderr, "gw_window_bench: a start-up run failed\n");
+            return 1;
+        }
+        minimal.push_back(m);
+        game.push_back(g);
+    }
+    double gm = Median(game), mm = Median(minimal);
+    std::printf("start-up: minimal SDL2 window, one frame  %7.1f ms (median of %d)\n", mm, runs);
+    std::printf("start-up: drivers + 200 elements, 1 frame %7.1f ms  ratio %.2f\n", gm, gm / mm);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--startup-child") == 0) return StartupChild();
+    bool frames = true, startup = true;
+    if (argc > 1 && std::strcmp(argv[1], "--frames") == 0) startup = false;
+    if (argc > 1 && std::strcmp(argv[1], "--startup") == 0) frames = false;
+    int status = 0;
+    if (frames) status |= RunFrames();
+    if (startup) status |= RunStartup(argv[0]);
+    return status;
+}
