@@ -3,14 +3,8 @@
 #include "core/CoDelegator.h"
 #include "core/ConfigManager.h"
 #include "core/NodePoolManager.h"
-#include "economy/AchievementMgr.h"
+#include "economy/EconomyManagers.h"
 #include "economy/FactoryMgr.h"
-#include "economy/FlyGoldMgr.h"
-#include "economy/GiftMgr.h"
-#include "economy/PlayerManager.h"
-#include "economy/StoreManager.h"
-#include "economy/TaskManager.h"
-#include "economy/UpgradeMgr.h"
 #include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/Time.h"
@@ -45,14 +39,7 @@ void GameManager::InitClient() {
 }
 
 void GameManager::InitManager() {
-    PlayerManager::Instance().Init();
-    FactoryMgr::Instance().Init();
-    AchievementMgr::Instance().Init();
-    UpgradeMgr::Instance().Init();
-    TaskManager::Instance().Init();
-    GiftMgr::Instance().Init();
-    FlyGoldMgr::Instance().Init();
-    StoreManager::Instance().Init();
+    EconomyManagers::InitAll();
     // The settings must be read for sound to play at all (before this they are all 0).
     SystemManager::Instance().Init();
     CoDelegator::Coroutine(SwitchLogin(), "SwitchLogin");
@@ -65,10 +52,7 @@ engine::Routine GameManager::SwitchLogin() {
 
 void GameManager::OnUpdate() {
     if (GameStateMgr::Instance().curState != GameState::Battle) return;
-    FactoryMgr::Instance().OnUpdate();
-    GiftMgr::Instance().OnUpdate();
-    FlyGoldMgr::Instance().OnUpdate();
-    TaskManager::Instance().OnUpdate();
+    EconomyManagers::TickAll();
 }
 
 void GameManager::PauseGame() {

@@ -13,6 +13,7 @@
 #include "core/Singleton.h"
 #include "core/UpgradeConfig.h"
 #include "core/WorkShopConfig.h"
+#include "economy/EconomyManagers.h"
 #include "economy/AchievementMgr.h"
 #include "economy/FactoryInfo.h"
 #include "economy/FactoryMgr.h"
@@ -60,16 +61,7 @@ protected:
     static void LoadTables() { ASSERT_TRUE(ConfigManager::Instance().LoadConfig()) << ConfigManager::Instance().LastError(); }
 
     // The managers in start-up order.
-    static void StartGame() {
-        PlayerManager::Instance().Init();
-        FactoryMgr::Instance().Init();
-        AchievementMgr::Instance().Init();
-        UpgradeMgr::Instance().Init();
-        TaskManager::Instance().Init();
-        GiftMgr::Instance().Init();
-        FlyGoldMgr::Instance().Init();
-        StoreManager::Instance().Init();
-    }
+    static void StartGame() { EconomyManagers::InitAll(); }
 
     // The process ends and starts again on the same store (and the same
     // edited tables).
