@@ -135,6 +135,9 @@ int GameApp::RunHeadless() {
 
 int GameApp::RunWindow() {
     while (!engine::Application::quitRequested && platform_->PollEvents(scene_.get())) {
+        // Going to the background may be the last thing the platform lets us
+        // do: the save is written now rather than at the end of the frame.
+        if (platform_->inBackground() && store_) store_->Commit();
         double dt = platform_->WaitForNextFrame();
         scene_->Frame(dt);
         if (startFailed()) return 1;
