@@ -166,10 +166,8 @@ void PrefStore::Changed(Entry& entry) {
         entry.second.dirty = true;
         dirty_.push_back(&entry);
     }
-    // While the file refuses writes the map is the truth; the next commit
-    // writes everything that is dirty in one go.
-    if (failing_ || !db_) return;
-    if (!BeginIfNeeded() || !WriteEntry(entry)) WriteFailed();
+    // The map is the truth; the commit at the end of the frame writes every
+    // key that changed, once, however often it was set during the frame.
 }
 
 bool PrefStore::Commit() {
@@ -188,6 +186,12 @@ bool PrefStore::Commit() {
         // the file is writable again; only a new one can tell.
         if (sqlite3_db_readonly(db_, "main") == 1) Reconnect();
         if (!BeginIfNeeded() || (wipePending_ && !Exec(wipe_)) || !WriteAll()) {
+            WriteFailed();
+            return false;
+        }
+    }
+    if (!failing_ && !dirty_.empty()) {
+        if (!BeginIfNeeded() || !WriteAll()) {
             WriteFailed();
             return false;
         }

@@ -1,0 +1,398 @@
+#include "GreedyPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "core/ConfigManager.h"
+#include "core/FactoryConfig.h"
+#include "core/StoreConfig.h"
+#include "core/WorkLevelSpeed.h"
+#include "economy/AchievementMgr.h"
+#include "economy/FactoryInfo.h"
+#include "economy/FactoryMgr.h"
+#include "economy/FlyGoldMgr.h"
+#include "economy/GiftMgr.h"
+#include "economy/PlayerManager.h"
+#include "economy/StoreManager.h"
+#include "economy/TaskManager.h"
+#include "economy/UpgradeInfo.h"
+#include "economy/UpgradeMgr.h"
+#include "economy/WorkShop.h"
+
+namespace balance {
+
+namespace {
+
+// Seconds a flying bonus stays on screen before it has flown off unclaimed
+// (30 s of drifting, 2 s to leave).
+constexpr double kFlyingOnScreen = 32;
+// A stage-up sends the workshop back to level 1; the player takes it once
+// the gold to climb back to 25 comes in within this many seconds.
+constexpr double kStageUpReclimbSeconds = 60;
+// Research that raises no income (shorter cycles, gift weight) is worth this
+// share of the income to the player: bought when it is cheap.
+constexpr double kExtraResearchShare = 0.02;
+// Purchases in one look at the shop, so that a huge balance cannot keep the
+// player in one frame for long.
+constexpr int kMaxPurchasesPerLook = 200;
+
+const General& Settings() { return *ConfigManager::Instance().general(); }
+
+float LevelSpeed(int level) {
+    const auto* table = ConfigManager::GetConfig<WorkLevelSpeed>();
+    const WorkLevelSpeedInfo* row = table ? table->GetConfigInfoByKey(level) : nullptr;
+    return row ? row->Speed : 0.0f;
+}
+
+// The level term of the rate formula times the level's speed.
+double LevelTerm(int level) { return (10.0 + 7.0 * (level - 1)) * LevelSpeed(level); }
+
+float Addition(UpgradeType type, int factoryID) {
+    const UpgradeInfo* info = UpgradeMgr::Instance().GetUpgradeInfo(type, factoryID);
+    return info ? info->GetAddition() : 0.0f;
+}
+
+int FactoryCount() {
+    const auto* table = ConfigManager::GetConfig<FactoryConfig>();
+    return table ? static_cast<int>(table->tableList.size()) : 0;
+}
+
+// Seconds of the flying boosts' research bonus (minutes per level).
+int ResearchSeconds(UpgradeType type) {
+    const UpgradeInfo* info = UpgradeMgr::Instance().GetUpgradeInfo(type, 0);
+    if (!info || !info->ConfigInfo()) return 0;
+    return static_cast<int>(info->ConfigInfo()->Profit * static_cast<float>(info->Level()) * 60.0f);
+}
+
+}  // namespace
+
+GreedyPlayer::GreedyPlayer(Habits habits) : habits_(habits) {}
+
+void GreedyPlayer::OnFrame(double playSeconds) {
+    if (playSeconds >= nextCollect_) {
+        Collect();
+        nextCollect_ = playSeconds + habits_.collectSeconds;
+    }
+    if (playSeconds < nextThink_) return;
+    nextThink_ = playSeconds + habits_.thinkSeconds;
+    ClaimRewards();
+    OpenGifts();
+    TakeFlyingBonus(playSeconds);
+    ChooseNewestFactory();
+    SpendDiamonds();
+    const double income = Income();
+    StageUpWhereCheap(income);
+    SpendGold(income);
+}
+
+void GreedyPlayer::OnOfflineOffered(double amount) {
+    PlayerManager& wallet = PlayerManager::Instance();
+    // Both buttons of the offline screen: the ad pays the multiplied amount
+    // in place of the plain one.
+    const double paid = habits_.ads ? amount * static_cast<double>(Settings().OfflineADRatio) : amount;
+    if (habits_.ads) ++counters_.adsWatched;
+    wallet.SetGold(wallet.Gold() + paid);
+    counters_.offlineGold += paid;
+}
+
+// ---- habits
+
+void GreedyPlayer::Collect() {
+    for (const auto& factory : FactoryMgr::Instance().Factories())
+        if (factory->IsUnlock()) factory->CollectFactoryGold();
+    ++counters_.collects;
+}
+
+void GreedyPlayer::ClaimRewards() {
+    TaskManager& tasks = TaskManager::Instance();
+    for (TaskInfo* task : {tasks.NormalTask1.get(), tasks.NormalTask2.get(), tasks.LoopTask.get()}) {
+        // A claimed step may already meet its next target.
+        for (int step = 0; task && step < 50 && task->IsReach() && !task->IsGet(); ++step) {
+            task->GetReward();
+            ++counters_.tasksClaimed;
+        }
+    }
+    for (const auto& achievement : AchievementMgr::Instance().dict) {
+        if (achievement->IsGet() || !achievement->IsReach()) continue;
+        achievement->GetRewardByID();
+        ++counters_.achievementsClaimed;
+    }
+}
+
+void GreedyPlayer::OpenGifts() {
+    GiftMgr& gifts = GiftMgr::Instance();
+    if (gifts.giftList.empty()) return;
+    PlayerManager& wallet = PlayerManager::Instance();
+    const std::vector<std::shared_ptr<GiftInfo>> queued = gifts.giftList;
+    for (const auto& gift : queued) {
+        // Each popup takes its gift out of the queue as it opens.
+        gifts.RemoveGift(gift.get());
+        ++counters_.giftsOpened;
+        double paid = 0;
+        switch (gift->type) {
+            case GiftType::Gift:
+                paid = habits_.ads ? gift->GetADReward() : gift->GetReward();
+                break;
+            case GiftType::GoldProduct:
+                // Paid only after an ad; without one the gift is lost.
+                paid = habits_.ads ? gift->GetReward() : 0;
+                break;
+            default:
+                break;
+        }
+        if (paid > 0) {
+            if (habits_.ads) ++counters_.adsWatched;
+            wallet.SetGold(wallet.Gold() + paid);
+            counters_.giftGold += paid;
+        }
+    }
+}
+
+void GreedyPlayer::TakeFlyingBonus(double playSeconds) {
+    FlyGoldMgr& flying = FlyGoldMgr::Instance();
+    if (!flying.isFly) {
+        flyingSeen_ = -1;
+        return;
+    }
+    if (flyingSeen_ < 0) flyingSeen_ = playSeconds;
+    if (!habits_.ads) {
+        if (playSeconds - flyingSeen_ >= kFlyingOnScreen) flying.isFly = false;
+        return;
+    }
+    if (playSeconds - flyingSeen_ < habits_.reactSeconds) return;
+
+    FactoryMgr& factories = FactoryMgr::Instance();
+    switch (flying.currentType) {
+        case FlyRewardType::Coin: {
+            PlayerManager& wallet = PlayerManager::Instance();
+            wallet.SetGold(wallet.Gold() + flying.reward);
+            counters_.giftGold += flying.reward;
+            break;
+        }
+        case FlyRewardType::AutoCollect:
+            factories.AddAutoCollectTime(Settings().autoCollectTimeSec + ResearchSeconds(UpgradeType::AutoCollectTime));
+            break;
+        case FlyRewardType::Boost:
+            factories.AddSpeedUpEndTime(Settings().bootTimeSec + ResearchSeconds(UpgradeType::SpeedTime));
+            break;
+        default:
+            break;
+    }
+    ++counters_.adsWatched;
+    ++counters_.flyingTaken;
+    // Closing the popup lets the timer run again.
+    flying.isFly = false;
+    flyingSeen_ = -1;
+}
+
+void GreedyPlayer::ChooseNewestFactory() {
+    FactoryMgr& factories = FactoryMgr::Instance();
+    FactoryInfo* newest = nullptr;
+    for (const auto& factory : factories.Factories())
+        if (factory->IsUnlock()) newest = factory.get();
+    if (newest && newest != factories.chooseFactoryInfo) factories.ChangeChooseFactory(newest->FactoryID());
+}
+
+void GreedyPlayer::SpendDiamonds() {
+    PlayerManager& wallet = PlayerManager::Instance();
+    // Epic research first; the automatic collection is no use to a player who
+    // collects every few seconds.
+    bool epicLeft = false;
+    for (UpgradeType type : {UpgradeType::UpgradeCost, UpgradeType::SpeedTime, UpgradeType::FreeGold}) {
+        UpgradeInfo* info = UpgradeMgr::Instance().GetUpgradeInfo(type, 0);
+        if (!info || !info->ConfigInfo() || info->Level() >= info->ConfigInfo()->MaxLevel) continue;
+        epicLeft = true;
+        const double cost = info->GetCost();
+        if (!wallet.CheckEnoughCount(PrizeType::Diamond, cost, false)) continue;
+        info->UpGrade();
+        wallet.SetDiamond(wallet.Diamond() - static_cast<int>(cost));
+        ++counters_.epicResearch;
+    }
+    if (epicLeft) return;
+
+    // Then, of the store packs it can pay, the one that brings the most
+    // seconds of income per diamond.
+    const StoreConfigInfo* best = nullptr;
+    double bestValue = 0;
+    const float boost = Settings().speedUpRatio;
+    for (StoreType type : {StoreType::GetTimeMoney, StoreType::TimeSpeedUp}) {
+        for (int id : StoreManager::Instance().GetStoreList(type)) {
+            const StoreConfigInfo* pack = StoreManager::Instance().GetStoreInfo(id);
+            if (!pack || pack->Prize <= 0 || !wallet.CheckEnoughCount(pack->PrizeType, pack->Prize, false)) continue;
+            const double seconds = type == StoreType::GetTimeMoney ? pack->Value : pack->Value * (boost - 1.0);
+            const double value = seconds / pack->Prize;
+            if (value > bestValue) {
+                bestValue = value;
+                best = pack;
+            }
+        }
+    }
+    if (!best) return;
+    wallet.SetDiamond(wallet.Diamond() - best->Prize);
+    if (best->StoreType == StoreType::TimeSpeedUp)
+        FactoryMgr::Instance().AddSpeedUpEndTime(best->Value);
+    else
+        wallet.SetGold(wallet.Gold() + FactoryMgr::Instance().GetAllWorkSpeed() * best->Value);
+    ++counters_.storePacks;
+}
+
+void GreedyPlayer::StageUpWhereCheap(double income) {
+    if (!habits_.ads) return;
+    for (const auto& factory : FactoryMgr::Instance().Factories()) {
+        if (!factory->IsUnlock()) continue;
+        for (const auto& workShop : factory->WorkShops()) {
+            if (!workShop->IsUnlock() || !workShop->IsMaxLevel() || workShop->Stage() >= Settings().maxStage) continue;
+            // Levels 1 to 24 again: 300 times the price of level 1, which is
+            // a 25th of the price shown at level 25.
+            const double reclimb = workShop->GetLevelCost() / WorkShop::maxLevel * 300.0;
+            if (reclimb > kStageUpReclimbSeconds * income) continue;
+            workShop->StageUp();
+            ++counters_.stageUps;
+            ++counters_.adsWatched;
+        }
+    }
+}
+
+// ---- spending gold
+
+double GreedyPlayer::Income() { return FactoryMgr::Instance().GetAllWorkSpeed(); }
+
+double GreedyPlayer::NextLevelFactor(const WorkShop& workShop) {
+    const double now = LevelTerm(workShop.Level());
+    return now > 0 ? LevelTerm(workShop.Level() + 1) / now : 1.0;
+}
+
+double GreedyPlayer::FirstLevelRate(const WorkShop& workShop, int extraResets) {
+    const FactoryInfo* factory = FactoryMgr::Instance().GetFactoryInfo(workShop.FactoryID());
+    const int resets = (factory ? factory->ResetCount() : 0) + extraResets;
+    const int valueID = workShop.ID() + 10 * FactoryCount() * resets;
+    const int factoryID = workShop.FactoryID();
+    double rate = std::pow(10.0, valueID - 1) * LevelTerm(1);
+    rate *= AchievementMgr::Instance().GetAchievementRatio(factoryID);
+    rate *= workShop.Stage() + 1;
+    rate *= 1.0 + Addition(UpgradeType::ProductPrize, factoryID);
+    if (workShop.Position() <= 3) rate *= 1.0 + Addition(UpgradeType::EfficientProduction, factoryID);
+    return rate * FactoryMgr::Instance().GetSpeedBuffValue();
+}
+
+void GreedyPlayer::AddOptions(FactoryInfo& factory, double income, std::vector<Option>& options) const {
+    if (!factory.IsUnlock()) {
+        if (factory.WaitUnlock() || factory.WorkShops().empty()) return;
+        WorkShop& first = *factory.WorkShops().front();
+        Option o{Option::Kind::UnlockFactory};
+        o.factory = &factory;
+        o.cost = factory.GetUnlockCost();
+        o.gain = FirstLevelRate(first);
+        o.delay = factory.GetWaitUnlockTimeSec() + first.GetWaitUnlockTimeSec();
+        options.push_back(o);
+        return;
+    }
+
+    double factoryRate = 0;
+    double leadRate = 0;  // positions 1 to 3
+    for (const auto& workShop : factory.WorkShops()) {
+        if (!workShop->IsUnlock()) continue;
+        const double rate = workShop->GetGoldGetSpeed();
+        factoryRate += rate;
+        if (workShop->Position() <= 3) leadRate += rate;
+        if (workShop->IsMaxLevel()) continue;
+        Option o{Option::Kind::LevelUp};
+        o.workShop = workShop.get();
+        o.cost = workShop->GetLevelCost();
+        o.gain = rate * (NextLevelFactor(*workShop) - 1.0);
+        options.push_back(o);
+    }
+
+    if (WorkShop* next = factory.GetWorkShop(factory.GetNextUnlockID()); next && !next->WaitUnlock()) {
+        Option o{Option::Kind::Unlock};
+        o.workShop = next;
+        o.cost = next->GetUnlockCost();
+        o.gain = FirstLevelRate(*next);
+        o.delay = next->GetWaitUnlockTimeSec();
+        options.push_back(o);
+    }
+
+    for (UpgradeType type : {UpgradeType::ProductPrize, UpgradeType::EfficientProduction, UpgradeType::PipelineSpeed,
+                             UpgradeType::GoldOil}) {
+        UpgradeInfo* info = UpgradeMgr::Instance().GetUpgradeInfo(type, factory.FactoryID());
+        if (!info || !info->ConfigInfo() || info->Level() >= info->ConfigInfo()->MaxLevel) continue;
+        const double share = info->ConfigInfo()->Profit / (1.0 + info->GetAddition());
+        Option o{Option::Kind::Research};
+        o.research = info;
+        o.cost = info->GetCost();
+        switch (type) {
+            case UpgradeType::ProductPrize: o.gain = factoryRate * share; break;
+            case UpgradeType::EfficientProduction: o.gain = leadRate * share; break;
+            default: o.gain = income * kExtraResearchShare; break;
+        }
+        options.push_back(o);
+    }
+
+    if (factory.IsAllLock() && !factory.WorkShops().empty()) {
+        Option o{Option::Kind::Reset};
+        o.factory = &factory;
+        o.cost = factory.GetResetCost();
+        o.gain = FirstLevelRate(*factory.WorkShops().front(), 1) - factoryRate;
+        options.push_back(o);
+    }
+}
+
+void GreedyPlayer::SpendGold(double income) {
+    PlayerManager& wallet = PlayerManager::Instance();
+    for (int purchase = 0; purchase < kMaxPurchasesPerLook; ++purchase) {
+        options_.clear();
+        for (const auto& factory : FactoryMgr::Instance().Factories()) AddOptions(*factory, income, options_);
+        const double gold = wallet.Gold();
+        const Option* best = nullptr;
+        double bestScore = std::numeric_limits<double>::infinity();
+        for (const Option& o : options_) {
+            if (!(o.gain > 0) || !std::isfinite(o.cost)) continue;
+            const double missing = o.cost - gold;
+            double wait = 0;
+            if (missing > 0) wait = income > 0 ? missing / income : std::numeric_limits<double>::infinity();
+            // Seconds until the purchase has paid for itself.
+            const double score = wait + o.delay + o.cost / o.gain;
+            if (score < bestScore) {
+                bestScore = score;
+                best = &o;
+            }
+        }
+        // Nothing to buy, or the best buy needs saving for: keep the gold.
+        if (!best || best->cost > gold) return;
+        Buy(*best);
+        // Close enough until the next look; a reset may even lower it.
+        income = std::max(0.0, income + best->gain);
+    }
+}
+
+void GreedyPlayer::Buy(const Option& option) {
+    PlayerManager& wallet = PlayerManager::Instance();
+    switch (option.kind) {
+        case Option::Kind::LevelUp:
+            option.workShop->LevelUp();
+            ++counters_.levelUps;
+            break;
+        case Option::Kind::Unlock:
+            option.workShop->UnlockWorkShop();
+            ++counters_.unlocks;
+            break;
+        case Option::Kind::UnlockFactory:
+            option.factory->UnlockFactory();
+            ++counters_.factoryUnlocks;
+            break;
+        case Option::Kind::Research:
+            // The research screen raises the level first, then takes the price.
+            option.research->UpGrade();
+            wallet.SetGold(wallet.Gold() - option.cost);
+            ++counters_.research;
+            break;
+        case Option::Kind::Reset:
+            option.factory->ReSetFactory();
+            ++counters_.resets;
+            break;
+    }
+}
+
+}  // namespace balance
