@@ -29,6 +29,7 @@
 #include "core/LogClass.h"
 #include "core/Singleton.h"
 #include "core/WorkLevelSpeed.h"
+#include "economy/EconomyManagers.h"
 #include "economy/AchievementMgr.h"
 #include "economy/FactoryInfo.h"
 #include "economy/FactoryMgr.h"
@@ -71,14 +72,7 @@ public:
         engine::Time::Reset();
         ok_ = ConfigManager::Instance().LoadConfig();
         if (!ok_) return;
-        PlayerManager::Instance().Init();
-        FactoryMgr::Instance().Init();
-        AchievementMgr::Instance().Init();
-        UpgradeMgr::Instance().Init();
-        TaskManager::Instance().Init();
-        GiftMgr::Instance().Init();
-        FlyGoldMgr::Instance().Init();
-        StoreManager::Instance().Init();
+        EconomyManagers::InitAll();
 
         FactoryMgr& factories = FactoryMgr::Instance();
         factories.SetMax();
@@ -108,10 +102,7 @@ public:
     void Frame(float seconds) {
         engine::Time::deltaTime = seconds;
         clock_.AdvanceSeconds(seconds);
-        FactoryMgr::Instance().OnUpdate();
-        GiftMgr::Instance().OnUpdate();
-        FlyGoldMgr::Instance().OnUpdate();
-        TaskManager::Instance().OnUpdate();
+        EconomyManagers::TickAll();
     }
 
 private:
