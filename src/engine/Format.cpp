@@ -622,31 +622,23 @@ bool Fail(double& out, std::string& error, std::string_view message) {
 
 // ---- Plain conversions ----
 
-void AppendGeneral(std::string& out, double v) { AppendGeneralDigits(out, v, kDoublePrecision); }
-std::string General(double v) {
+// The string-returning forms: the append form into a fresh string.
+template <class T>
+std::string Built(void (*append)(std::string&, T), T v) {
     std::string s;
-    AppendGeneral(s, v);
-    return s;
-}
-void AppendGeneral(std::string& out, float v) { AppendGeneralDigits(out, v, kFloatPrecision); }
-std::string General(float v) {
-    std::string s;
-    AppendGeneral(s, v);
+    append(s, v);
     return s;
 }
 
+void AppendGeneral(std::string& out, double v) { AppendGeneralDigits(out, v, kDoublePrecision); }
+std::string General(double v) { return Built(AppendGeneral, v); }
+void AppendGeneral(std::string& out, float v) { AppendGeneralDigits(out, v, kFloatPrecision); }
+std::string General(float v) { return Built(AppendGeneral, v); }
+
 void AppendG4(std::string& out, double v) { FormatFloating(out, v, false, "G4"); }
-std::string G4(double v) {
-    std::string s;
-    AppendG4(s, v);
-    return s;
-}
+std::string G4(double v) { return Built(AppendG4, v); }
 void AppendG4(std::string& out, float v) { FormatFloating(out, v, true, "G4"); }
-std::string G4(float v) {
-    std::string s;
-    AppendG4(s, v);
-    return s;
-}
+std::string G4(float v) { return Built(AppendG4, v); }
 
 void AppendZero(std::string& out, double v) {
     if (AppendNonFinite(out, v)) return;
@@ -661,44 +653,20 @@ void AppendZero(std::string& out, double v) {
     const char* dig = n.digits;
     for (int i = 0; i < n.scale; ++i) out += *dig != 0 ? *dig++ : '0';
 }
-std::string Zero(double v) {
-    std::string s;
-    AppendZero(s, v);
-    return s;
-}
+std::string Zero(double v) { return Built(AppendZero, v); }
 
 void AppendTwoDigits(std::string& out, int v) { AppendDecimal(out, Magnitude(v), v < 0, 2); }
-std::string TwoDigits(int v) {
-    std::string s;
-    AppendTwoDigits(s, v);
-    return s;
-}
+std::string TwoDigits(int v) { return Built(AppendTwoDigits, v); }
 void AppendTwoDigits(std::string& out, double v) { FormatFloating(out, v, false, "00"); }
-std::string TwoDigits(double v) {
-    std::string s;
-    AppendTwoDigits(s, v);
-    return s;
-}
+std::string TwoDigits(double v) { return Built(AppendTwoDigits, v); }
 
 void AppendPercent0(std::string& out, double v) { FormatFloating(out, v, false, "p0"); }
-std::string Percent0(double v) {
-    std::string s;
-    AppendPercent0(s, v);
-    return s;
-}
+std::string Percent0(double v) { return Built(AppendPercent0, v); }
 void AppendPercent0(std::string& out, float v) { FormatFloating(out, v, true, "p0"); }
-std::string Percent0(float v) {
-    std::string s;
-    AppendPercent0(s, v);
-    return s;
-}
+std::string Percent0(float v) { return Built(AppendPercent0, v); }
 
 void AppendInt(std::string& out, int64_t v) { AppendDecimal(out, Magnitude(v), v < 0, 1); }
-std::string Int(int64_t v) {
-    std::string s;
-    AppendInt(s, v);
-    return s;
-}
+std::string Int(int64_t v) { return Built(AppendInt, v); }
 
 // ---- ToString(format) ----
 
