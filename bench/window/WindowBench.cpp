@@ -22,7 +22,7 @@
 
 #include "HeapCounter.h"
 #include "engine/GameObject.h"
-#include "engine/Image.h"
+#include "engine/ui/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/render/Camera.h"

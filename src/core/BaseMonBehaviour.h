@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/EventFunAdapter.h"
-#include "engine/Button.h"
+#include "engine/ui/Button.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
 

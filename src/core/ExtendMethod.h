@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/GameObject.h"
-#include "engine/Image.h"
+#include "engine/ui/Image.h"
 #include "engine/Transform.h"
 
 // Static helpers shared by the whole game.

@@ -7,7 +7,7 @@
 #include "economy/FactoryMgr.h"
 #include "economy/PlayerManager.h"
 #include "engine/Clock.h"
-#include "ui/FormGate.h"
+#include "core/FormGate.h"
 
 FactoryInfo::FactoryInfo(int id, std::vector<std::unique_ptr<WorkShop>> list, const FactoryConfigInfo* info)
     : factoryID(id), workShops(std::move(list)) {

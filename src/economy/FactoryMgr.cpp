@@ -14,7 +14,7 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
-#include "ui/FormGate.h"
+#include "core/FormGate.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "core/EnumNames.h"
 #include "core/EventManager.h"
 #include "engine/Format.h"
-#include "ui/FormGate.h"
+#include "core/FormGate.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "economy/UpgradeMgr.h"
 #include "engine/Clock.h"
 #include "engine/Time.h"
-#include "ui/FormGate.h"
+#include "core/FormGate.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "flow/AdManager.h"
 
 #include "engine/ads/AdService.h"
-#include "ui/FormGate.h"
+#include "core/FormGate.h"
 
 bool AdManager::RewardReady() const { return engine::AdService::Current().IsRewardAdReady(); }
 

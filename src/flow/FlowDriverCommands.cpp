@@ -3,8 +3,8 @@
 #include <charconv>
 #include <optional>
 
-#include "engine/Button.h"
-#include "engine/CanvasGroup.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/DriverCommands.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/BaseMonBehaviour.h"
-#include "engine/Button.h"
+#include "engine/ui/Button.h"
 
 // Marks a button and says what kind of listener it wants; adds none itself.
 class AutoAddListenerButton : public BaseMonBehaviour {

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/BaseMonBehaviour.h"
-#include "engine/Button.h"
+#include "engine/ui/Button.h"
 
 // A button that reports its clicks by object name to `sendTarget`'s
 // OnClick(name), while it is enabled.

@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "core/BaseMonBehaviour.h"
-#include "engine/Button.h"
-#include "engine/CanvasGroup.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/RectTransform.h"
 #include "engine/tween/Tween.h"
 #include "ui/CloseEffectEnum.h"
-#include "ui/FormArgs.h"
+#include "core/FormArgs.h"
 #include "ui/ShowEffectEnum.h"
 #include "ui/UILayer.h"
 

@@ -1,6 +1,6 @@
 #include "ui/Btn_CloseUI.h"
 
-#include "engine/Button.h"
+#include "engine/ui/Button.h"
 #include "engine/GameObject.h"
 
 void Btn_CloseUI::OnClick() {

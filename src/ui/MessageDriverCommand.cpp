@@ -1,6 +1,6 @@
 // "message TEXT": shows the toast with TEXT, as the game does for short notices.
 #include "engine/DriverCommands.h"
-#include "ui/FormGate.h"
+#include "core/FormGate.h"
 #include "ui/UI.h"
 
 namespace {

@@ -2,13 +2,13 @@
 
 #include "core/LogClass.h"
 #include "engine/ComponentRegistry.h"
-#include "engine/Image.h"
+#include "engine/ui/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/TemplateBuilder.h"
 #include "engine/TemplateLoader.h"
-#include "ui/FormGate.h"
+#include "core/FormGate.h"
 
 namespace {
 

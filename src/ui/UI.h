@@ -11,7 +11,7 @@
 #include "engine/TypeName.h"
 #include "engine/ui/Canvas.h"
 #include "ui/BaseUI.h"
-#include "ui/FormArgs.h"
+#include "core/FormArgs.h"
 #include "ui/SceneType.h"
 #include "ui/UILayer.h"
 

@@ -26,7 +26,7 @@
 #include "engine/PrefStore.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
-#include "ui/FormGate.h"
+#include "core/FormGate.h"
 
 // Records bus events as short texts: "WorkShopUnlock(2)", "GetGold(-480)",
 // "CreateItem(1,34.0000009536743)", "GoldChange".

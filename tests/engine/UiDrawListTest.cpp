@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "UiFixture.h"
-#include "engine/CanvasGroup.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/Sprite.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"

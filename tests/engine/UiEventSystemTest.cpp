@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
-#include "engine/CanvasGroup.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"

@@ -1,6 +1,6 @@
 #include "FlowFixture.h"
 #include "core/EventManager.h"
-#include "engine/CanvasGroup.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/DriverCommands.h"
 #include "engine/StateReport.h"
 #include "engine/ads/LocalAdService.h"

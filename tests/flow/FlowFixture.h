@@ -7,9 +7,9 @@
 
 #include "core/BaseMonBehaviour.h"
 #include "core/Singleton.h"
-#include "engine/Button.h"
+#include "engine/ui/Button.h"
 #include "engine/GameObject.h"
-#include "engine/Image.h"
+#include "engine/ui/Image.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "engine/RectTransform.h"
@@ -25,7 +25,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
-#include "ui/FormGate.h"
+#include "core/FormGate.h"
 
 // A headless game: a real scene at the fixed step, an in-memory store, the
 // fixture tables, the scripted ad service, a silent audio device, a log

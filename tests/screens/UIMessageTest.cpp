@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/BaseMonBehaviour.h"
-#include "engine/CanvasGroup.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -14,7 +14,7 @@
 #include "engine/Time.h"
 #include "screens/UILoading.h"
 #include "screens/UIMessage.h"
-#include "ui/FormGate.h"
+#include "core/FormGate.h"
 #include "ui/UI.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "FormFixture.h"
-#include "engine/Button.h"
+#include "engine/ui/Button.h"
 #include "engine/GameObject.h"
 #include "ui/AnimationEvent.h"
 #include "ui/AutoAddListenerButton.h"

@@ -14,7 +14,7 @@
 #include "engine/Scene.h"
 #include "engine/TemplateLoader.h"
 #include "engine/Time.h"
-#include "ui/FormGate.h"
+#include "core/FormGate.h"
 #include "ui/UI.h"
 
 // A scene with the real form-manager root and a private assets folder where a

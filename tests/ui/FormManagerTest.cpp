@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "FormFixture.h"
-#include "engine/Button.h"
-#include "engine/CanvasGroup.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/GameObject.h"
-#include "engine/Image.h"
+#include "engine/ui/Image.h"
 #include "engine/tween/Tween.h"
 #include "ui/BaseUI.h"
 #include "ui/Btn_CloseUI.h"

@@ -10,7 +10,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Haptics.h"
-#include "engine/Image.h"
+#include "engine/ui/Image.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"

@@ -20,7 +20,7 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
-#include "ui/FormGate.h"
+#include "core/FormGate.h"
 
 namespace balance {
 

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <utility>
 
-#include "engine/Button.h"
+#include "engine/ui/Button.h"
 #include "engine/GameObject.h"
-#include "engine/Image.h"
+#include "engine/ui/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"

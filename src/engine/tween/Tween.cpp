@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/CanvasGroup.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/Transform.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenSequence.h"

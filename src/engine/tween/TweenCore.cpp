@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/CanvasGroup.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/Transform.h"
 
 namespace engine {

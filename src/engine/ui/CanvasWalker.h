@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/CanvasGroup.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/GameObject.h"
 #include "engine/Mat4.h"
 #include "engine/RectTransform.h"

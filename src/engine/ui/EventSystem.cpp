@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/Button.h"
-#include "engine/CanvasGroup.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/input/Input.h"

@@ -1,7 +1,7 @@
 #include "engine/ui/LayoutRebuilder.h"
 
 #include "engine/GameObject.h"
-#include "engine/Image.h"
+#include "engine/ui/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Canvas.h"

@@ -50,6 +50,9 @@ void Text::Fields(FieldVisitor& v) {
     v("text", text_);
     if (text_ != before) ++textVersion_;
     v("fontSize", fontSize);
+    v("font", font);
+    v("outline", outline);
+    v("outlineColor", outlineColor);
     v("color", color);
     v("alignment", alignment);
     v("horizontalOverflow", horizontalOverflow);

@@ -22,6 +22,13 @@ public:
     enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
 
     int fontSize = 24;  // canvas units
+    // Face: "body" (plain), "display" (rounded bold, for amounts, titles and
+    // buttons) or "cjk" (only where CJK text is shown).
+    std::string font = "body";
+    // Dark rim drawn around the glyphs so a label reads over the 3D world
+    // (canvas units; 0 draws none).
+    float outline = 0.f;
+    Color outlineColor{0.f, 0.f, 0.f, 0.75f};
     Color color{0.196f, 0.196f, 0.196f, 1.f};
     TextAnchor alignment = TextAnchor::UpperLeft;
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;

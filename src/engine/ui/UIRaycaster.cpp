@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "engine/Image.h"
+#include "engine/ui/Image.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasWalker.h"
 #include "engine/ui/Text.h"

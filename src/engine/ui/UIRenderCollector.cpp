@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/Button.h"
-#include "engine/CanvasGroup.h"
-#include "engine/Image.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/ui/CanvasWalker.h"

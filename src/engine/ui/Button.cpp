@@ -1,4 +1,4 @@
-#include "engine/Button.h"
+#include "engine/ui/Button.h"
 
 #include <algorithm>
 

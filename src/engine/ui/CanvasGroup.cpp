@@ -1,4 +1,4 @@
-#include "engine/CanvasGroup.h"
+#include "engine/ui/CanvasGroup.h"
 
 #include "engine/GameObject.h"
 

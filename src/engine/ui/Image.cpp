@@ -1,4 +1,4 @@
-#include "engine/Image.h"
+#include "engine/ui/Image.h"
 
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"

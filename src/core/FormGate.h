@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "ui/FormArgs.h"
+#include "core/FormArgs.h"
 
 // The model opens two forms itself (the toast and the offline screen) but
 // must not depend on the screens. It asks here; the form manager plugs in as

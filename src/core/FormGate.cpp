@@ -1,4 +1,4 @@
-#include "ui/FormGate.h"
+#include "core/FormGate.h"
 
 #include <string>
 
