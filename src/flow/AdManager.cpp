@@ -13,7 +13,18 @@ void AdManager::ShowRewardAd(AdWatchType adWatchType, std::function<void(AdWatch
          showmessage);
 }
 
-void AdManager::Show(AdWatchType adWatchType, std::function<void()> onDone, bool showmessage) {
+void AdManager::ShowRewardAd(AdWatchType adWatchType, std::function<void(AdWatchType)> action, bool showmessage,
+                             std::function<void()> onFailed) {
+    Show(
+        adWatchType,
+        [adWatchType, action = std::move(action)] {
+            if (action) action(adWatchType);
+        },
+        showmessage, std::move(onFailed));
+}
+
+void AdManager::Show(AdWatchType adWatchType, std::function<void()> onDone, bool showmessage,
+                     std::function<void()> onFailed) {
     engine::AdService& service = engine::AdService::Current();
     if (!service.IsRewardAdReady()) {
         if (showmessage) FormGate::ShowMessage(kNotReadyMessage);
@@ -21,8 +32,9 @@ void AdManager::Show(AdWatchType adWatchType, std::function<void()> onDone, bool
     }
     // The service may answer long after this manager is gone (a restart).
     engine::Ref<AdManager> self(this);
-    service.ShowRewardAd(EnumName(adWatchType), std::move(onDone), [self] {
+    service.ShowRewardAd(EnumName(adWatchType), std::move(onDone), [self, onFailed = std::move(onFailed)] {
         if (AdManager* manager = self.get()) manager->ShowVoiceFail();
+        if (onFailed) onFailed();
     });
 }
 

@@ -19,12 +19,18 @@ class AdManager : public SingletonMonoBehavior<AdManager> {
     GW_COMPONENT(AdManager)
 public:
     static constexpr const char* kNotReadyMessage = "Please Wait,AD not ready";
+    // What the screens tell the player when an ad ends without its reward.
+    static constexpr const char* kFailedMessage = "AD not finished, no reward";
 
     bool RewardReady() const;
 
     // With no ad ready, shows the not-ready toast when `showmessage` is set,
     // else does nothing.
     void ShowRewardAd(AdWatchType adWatchType, std::function<void(AdWatchType)> action, bool showmessage);
+    // The same; `onFailed` also runs when an ad that started ends without the
+    // reward, so the screen can tell the player.
+    void ShowRewardAd(AdWatchType adWatchType, std::function<void(AdWatchType)> action, bool showmessage,
+                      std::function<void()> onFailed);
 
     // The same with arguments passed through to the callback; the not-ready
     // toast is always shown.
@@ -41,5 +47,6 @@ public:
     void ShowVoiceFail();
 
 private:
-    void Show(AdWatchType adWatchType, std::function<void()> onDone, bool showmessage);
+    void Show(AdWatchType adWatchType, std::function<void()> onDone, bool showmessage,
+              std::function<void()> onFailed = {});
 };
