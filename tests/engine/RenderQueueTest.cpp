@@ -2,12 +2,16 @@
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderQueue.h"
+#include "engine/TemplateLoader.h"
+
+#include <nlohmann/json.hpp>
 
 using namespace engine;
 
@@ -51,6 +55,61 @@ TEST_F(RenderQueueTest, TakesWhatIsVisibleWithItsWorldPlacement) {
     Vec3 top = m.model.MultiplyPoint({0, 0.5f, 0});
     Vec3 expected = pipe->transform()->TransformPoint({0, 0.5f * 3 + 0.5f, 0});
     EXPECT_NEAR(Vec3::Distance(top, expected), 0.f, 1e-4f);
+}
+
+TEST_F(RenderQueueTest, CarriesTheGradientAndGlossOfEachShape) {
+    auto tank = TemplateLoader::Build(nlohmann::json::parse(R"({
+        "name": "Tank",
+        "components": [{"type": "MeshFilter", "shape": "capsule"},
+                       {"type": "MeshRenderer", "color": "#204080", "colorTop": "#80C0FF", "gloss": 0.5}]})"),
+                                      "World/Test");
+    auto* r = tank->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(r->gradient);
+    // Half way up: half way between the two colours.
+    Color mid = r->ColorAt(0.5f);
+    EXPECT_NEAR(mid.r, (0x20 + 0x80) / 2.f / 255.f, 1e-3f);
+    EXPECT_NEAR(mid.b, (0x80 + 0xFF) / 2.f / 255.f, 1e-3f);
+    scene.Adopt(std::move(tank), nullptr);
+    GameObject* plain = Shape("Plain", ShapeKind::Box, nullptr, {0.9f, 0.2f, 0.1f, 1});
+    plain->GetComponent<MeshRenderer>()->colorTop = {0, 1, 0, 1};  // set without asking for the gradient
+
+    queue.Collect(scene);
+    ASSERT_EQ(queue.meshes().size(), 2u);
+    for (const auto& m : queue.meshes()) {
+        if (m.shape.kind == ShapeKind::Capsule) {
+            EXPECT_NEAR(m.colorTop.g, 0xC0 / 255.f, 1e-3f);
+            EXPECT_NEAR(m.color.g, 0x40 / 255.f, 1e-3f);
+            EXPECT_FLOAT_EQ(m.gloss, 0.5f);
+        } else {
+            EXPECT_EQ(m.colorTop, m.color);  // one colour top to bottom
+            EXPECT_FLOAT_EQ(m.gloss, 0.f);
+        }
+    }
+}
+
+TEST_F(RenderQueueTest, BlobShadowsLieUnderTheirObjectsAndFollowTheirScale) {
+    GameObject* row = scene.CreateObject("Row");
+    row->transform()->localPosition = {30, 43, 0};
+    GameObject* machine = Shape("Machine", ShapeKind::Box, row);
+    machine->transform()->localPosition = {2, 1, 0};
+    machine->transform()->localScale = {3, 2, 1.5f};
+    machine->transform()->localRotation = Quat::Euler(0, 45, 0);
+    auto* blob = machine->AddComponent<BlobShadow>();
+    blob->size = {1.2f, 1.4f};
+    blob->offset = {0, -1, 0};
+    GameObject* faded = Shape("Faded", ShapeKind::Box, row);
+    faded->AddComponent<BlobShadow>()->opacity = 0.f;
+    GameObject* hidden = Shape("Hidden", ShapeKind::Box, row);
+    hidden->AddComponent<BlobShadow>();
+    hidden->SetActive(false);
+
+    queue.Collect(scene);
+    ASSERT_EQ(queue.shadows().size(), 1u);
+    const auto& s = queue.shadows()[0];
+    EXPECT_NEAR(Vec3::Distance(s.centre, Vec3{32, 43, 0}), 0.f, 1e-4f);
+    EXPECT_NEAR(s.halfSize.x, 0.5f * 1.2f * 3, 1e-4f);
+    EXPECT_NEAR(s.halfSize.y, 0.5f * 1.4f * 1.5f, 1e-4f);
+    EXPECT_FLOAT_EQ(s.opacity, 0.35f);
 }
 
 TEST_F(RenderQueueTest, NormalsStayPerpendicularUnderStretching) {

@@ -10,6 +10,9 @@ void Light::Fields(FieldVisitor& v) {
     v("color", color);
     v("intensity", intensity);
     v("ambient", ambient);
+    v("groundAmbient", groundAmbient);
+    v("fillColor", fillColor);
+    v("rimColor", rimColor);
 }
 
 }  // namespace engine

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/TemplateLoader.h"
 #include "engine/Time.h"
 
 namespace engine {
 
-void ParticleSystem::Play() {
-    st_->stopBeforeEnable = false;
+void ParticleSystem::Prepare() {
     // The buffer only grows here, never while stepping.
     auto capacity = static_cast<size_t>(std::max(maxParticles, 0));
     if (st_->buffer.size() < capacity) st_->buffer.resize(capacity);
@@ -18,12 +18,25 @@ void ParticleSystem::Play() {
             for (char ch : gameObject()->name) h = (h ^ static_cast<uint8_t>(ch)) * 16777619u;
         st_->rng = h ? h : 1u;
     }
+}
+
+void ParticleSystem::Play() {
+    st_->stopBeforeEnable = false;
+    Prepare();
     if (st_->playing && st_->emitting) return;
     st_->playing = true;
     st_->emitting = true;
     st_->cycleTime = 0.f;
     st_->emitDebt = 0.f;
     Emit(burstCount);
+}
+
+void ParticleSystem::Burst(int n) {
+    if (n <= 0) return;
+    Prepare();
+    // Alive until these particles are gone; a running emission goes on as it was.
+    st_->playing = true;
+    Emit(n);
 }
 
 void ParticleSystem::Stop() {
@@ -129,7 +142,48 @@ void ParticleSystem::Update() {
     if (st_->playing || st_->count > 0) Simulate(Time::deltaTime);
 }
 
+bool ParticleSystem::ApplyPreset(const std::string& name) {
+    const Color gold{1.f, 0.84f, 0.3f, 1.f}, amber{1.f, 0.55f, 0.12f, 0.f};
+    if (name == "levelUp") {
+        playOnAwake = false, looping = false, duration = 0.5f, emissionRate = 0.f, burstCount = 36;
+        maxParticles = 64, startLifetime = 0.9f, startSpeed = 6.5f, startSize = 0.5f, variation = 0.35f;
+        endSizeFactor = 0.25f, startColor = gold, endColor = amber, gravityModifier = 0.7f, spreadAngle = 35.f;
+        shapeRadius = 0.9f, style = 1;
+    } else if (name == "landing") {
+        playOnAwake = false, looping = false, duration = 0.4f, emissionRate = 0.f, burstCount = 16;
+        maxParticles = 40, startLifetime = 0.6f, startSpeed = 3.f, startSize = 0.55f, variation = 0.4f;
+        endSizeFactor = 2.2f, startColor = {1.f, 0.96f, 0.86f, 0.75f}, endColor = {1.f, 0.9f, 0.7f, 0.f};
+        gravityModifier = 0.15f, spreadAngle = 80.f, shapeRadius = 0.5f, style = 0;
+    } else if (name == "unlock") {
+        playOnAwake = false, looping = false, duration = 0.6f, emissionRate = 0.f, burstCount = 70;
+        maxParticles = 100, startLifetime = 1.2f, startSpeed = 9.f, startSize = 0.6f, variation = 0.4f;
+        endSizeFactor = 0.2f, startColor = {1.f, 0.95f, 0.7f, 1.f}, endColor = {1.f, 0.7f, 0.2f, 0.f};
+        gravityModifier = 1.f, spreadAngle = 55.f, shapeRadius = 1.2f, style = 1;
+    } else if (name == "sparkle") {
+        playOnAwake = true, looping = true, duration = 1.f, emissionRate = 7.f, burstCount = 0;
+        maxParticles = 24, startLifetime = 0.9f, startSpeed = 0.5f, startSize = 0.35f, variation = 0.4f;
+        endSizeFactor = 0.1f, startColor = {1.f, 1.f, 0.9f, 1.f}, endColor = {0.6f, 0.9f, 1.f, 0.f};
+        gravityModifier = 0.f, spreadAngle = 180.f, shapeRadius = 0.8f, style = 1;
+    } else if (name == "smoke") {
+        playOnAwake = true, looping = true, duration = 1.f, emissionRate = 5.f, burstCount = 0;
+        maxParticles = 24, startLifetime = 2.6f, startSpeed = 1.3f, startSize = 0.6f, variation = 0.3f;
+        endSizeFactor = 3.f, startColor = {0.92f, 0.92f, 0.95f, 0.55f}, endColor = {0.8f, 0.82f, 0.88f, 0.f};
+        gravityModifier = -0.03f, spreadAngle = 12.f, shapeRadius = 0.15f, style = 0;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+const char* ParticleSystem::PresetNames() { return "levelUp, landing, unlock, sparkle or smoke"; }
+
 void ParticleSystem::Fields(FieldVisitor& v) {
+    // First, so that the fields after it adjust the preset.
+    std::string preset;
+    v("preset", preset);
+    if (!preset.empty() && !ApplyPreset(preset))
+        throw TemplateError("ParticleSystem, field 'preset': expected " + std::string(PresetNames()) + ", got '" +
+                            preset + "'");
     v("playOnAwake", playOnAwake);
     v("looping", looping);
     v("duration", duration);
@@ -149,6 +203,7 @@ void ParticleSystem::Fields(FieldVisitor& v) {
     v("simulationSpeed", simulationSpeed);
     v("layer", layer);
     v("randomSeed", randomSeed);
+    v("style", style);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -11,6 +12,17 @@ namespace engine {
 // into a cone around its up (+y) axis and are stepped every frame in scaled
 // game time times simulationSpeed. The particle buffer has a fixed capacity
 // (maxParticles) taken when the effect first plays; stepping never allocates.
+//
+// Templates can start from a ready-made look with "preset" (applied before
+// the template's other fields, which then adjust it):
+//   "levelUp"  a one-shot fountain of gold sparkles (a workshop levels up)
+//   "landing"  a one-shot puff of dust with a few gold glints (something lands)
+//   "unlock"   a bigger one-shot burst of gold and white sparkles
+//   "sparkle"  a gentle looping twinkle (something worth a look)
+//   "smoke"    a slow looping plume that spreads and fades (chimneys)
+// One-shot presets do not play on their own: call Play() (or Burst(n)) when
+// the moment comes. "style" picks the particle's picture: 0 a soft round
+// dot, 1 a four-pointed sparkle.
 class ParticleSystem : public Component {
     GW_COMPONENT(ParticleSystem)
 public:
@@ -42,6 +54,15 @@ public:
     float simulationSpeed = 1.f;
     int layer = 0;
     int randomSeed = 0;  // 0: derived from the object's name
+    int style = 0;       // 0 soft dot, 1 sparkle
+
+    // Sets every look field to a named preset (see above); false for an
+    // unknown name, leaving the fields as they were.
+    bool ApplyPreset(const std::string& name);
+    static const char* PresetNames();
+    // Emits `n` particles now, at once (on top of any running emission),
+    // playing the effect if it was not.
+    void Burst(int n);
 
     // An effect with playOnAwake starts each time it is enabled, except that
     // a Stop before its very first enabling (an owner that keeps its effects
@@ -69,6 +90,7 @@ public:
     void Fields(FieldVisitor& v) override;
 
 private:
+    void Prepare();
     void Emit(int n);
     float Random01();
 

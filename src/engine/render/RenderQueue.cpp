@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
@@ -37,6 +38,7 @@ void RenderQueue::Collect(const Scene& scene) {
     cameras_.clear();
     meshes_.clear();
     particles_.clear();
+    shadows_.clear();
     lightFound_ = false;
     light_ = LightInfo{};
     for (const auto& r : scene.roots()) Walk(r.get(), Mat4::Identity());
@@ -82,6 +84,18 @@ void RenderQueue::Walk(const GameObject* g, const Mat4& parent) {
                 light_.color = {light->color.r * light->intensity, light->color.g * light->intensity,
                                 light->color.b * light->intensity, 1.f};
                 light_.ambient = light->ambient;
+                light_.groundAmbient = light->groundAmbient;
+                light_.fillColor = light->fillColor;
+                light_.rimColor = light->rimColor;
+            }
+        } else if (auto* blob = dynamic_cast<BlobShadow*>(comp)) {
+            if (blob->opacity > 0.f) {
+                Vec3 scale = t->lossyScale();
+                ShadowItem& s = shadows_.emplace_back();
+                s.centre = world.MultiplyPoint3x4({0, 0, 0}) + blob->offset;
+                s.halfSize = {0.5f * blob->size.x * std::fabs(scale.x), 0.5f * blob->size.y * std::fabs(scale.z)};
+                s.opacity = std::min(blob->opacity, 1.f);
+                s.layer = blob->layer;
             }
         }
     }
@@ -90,10 +104,12 @@ void RenderQueue::Walk(const GameObject* g, const Mat4& parent) {
         item.model = world * Mat4::Translate(filter->offset) * Mat4::Scale(filter->size);
         NormalMatrix(item.model, item.normal);
         item.color = renderer->color;
+        item.colorTop = renderer->topColor();
+        item.gloss = Clamp01(renderer->gloss);
         item.shape = filter->shape.Normalized();
         item.layer = renderer->layer;
         item.unlit = renderer->unlit;
-        item.transparent = renderer->color.a < 1.f;
+        item.transparent = renderer->color.a < 1.f || item.colorTop.a < 1.f;
     }
     for (const auto& ch : g->children()) Walk(ch.get(), world);
 }

@@ -21,16 +21,28 @@ public:
     struct MeshItem {
         Mat4 model;
         float normal[9];  // inverse-transpose of the model's 3 x 3 part, column-major
-        Color color;
+        Color color;     // bottom of the gradient
+        Color colorTop;  // top of the gradient (= color without one)
+        float gloss = 0.f;
         MeshShape shape;
         int layer = 0;
         bool unlit = false;
         bool transparent = false;
     };
+    struct ShadowItem {
+        Vec3 centre;     // on the ground, world space
+        Vec2 halfSize;   // along world x and z
+        float opacity = 0.f;
+        int layer = 0;
+    };
+    // The Light's terms (see Light for what each does).
     struct LightInfo {
         Vec3 direction{0.35f, -0.8f, 0.5f};  // travel direction, unit length
         Color color{1.f, 0.97f, 0.92f, 1.f};
         Color ambient{0.42f, 0.44f, 0.5f, 1.f};
+        Color groundAmbient{0.3f, 0.27f, 0.25f, 1.f};
+        Color fillColor{0.16f, 0.18f, 0.24f, 1.f};
+        Color rimColor{0.35f, 0.38f, 0.45f, 1.f};
     };
 
     void Collect(const Scene& scene);
@@ -41,6 +53,8 @@ public:
     const std::vector<MeshItem>& meshes() const { return meshes_; }
     size_t opaqueCount() const { return opaqueCount_; }
     const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
+    // Blob shadows under objects, drawn on the ground after the opaque shapes.
+    const std::vector<ShadowItem>& shadows() const { return shadows_; }
     const LightInfo& light() const { return light_; }
 
 private:
@@ -49,6 +63,7 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<MeshItem> meshes_;
     std::vector<ParticleSystem*> particles_;
+    std::vector<ShadowItem> shadows_;
     LightInfo light_;
     bool lightFound_ = false;
     size_t opaqueCount_ = 0;

@@ -21,36 +21,54 @@ layout(location = 6) in vec3 iNormal0;
 layout(location = 7) in vec3 iNormal1;
 layout(location = 8) in vec3 iNormal2;
 layout(location = 9) in vec4 iColor;
-layout(location = 10) in float iUnlit;
+layout(location = 10) in vec4 iColorTop;
+layout(location = 11) in vec4 iParams;
 uniform mat4 uViewProj;
 out vec3 vNormal;
+out vec3 vWorld;
 out vec4 vColor;
-out float vUnlit;
+out vec2 vParams;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    gl_Position = uViewProj * (model * vec4(aPos, 1.0));
+    vec4 world = model * vec4(aPos, 1.0);
+    gl_Position = uViewProj * world;
+    vWorld = world.xyz;
     vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
-    vColor = iColor;
-    vUnlit = iUnlit;
+    // The two-colour gradient runs up the unit shape.
+    vColor = mix(iColor, iColorTop, clamp(aPos.y + 0.5, 0.0, 1.0));
+    vParams = iParams.xy;
 }
 )";
 
+// Key light with a soft wrap, sky/ground hemisphere ambient, a fill from the
+// viewer, a rim on grazing edges and an optional highlight.
 const char* kFragment = R"(
 in vec3 vNormal;
+in vec3 vWorld;
 in vec4 vColor;
-in float vUnlit;
+in vec2 vParams;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uFill;
+uniform vec3 uRim;
+uniform vec3 uEye;
 out vec4 oColor;
 void main() {
     vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -uLightDir), 0.0);
-    // A little sky light from above keeps the shaded sides from going flat.
-    vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-    vec3 base = vColor.a > 0.0 ? vColor.rgb / vColor.a : vColor.rgb;
-    vec3 lit = base * (ambient + uLightColor * diffuse);
-    vec3 rgb = mix(lit, base, vUnlit);
+    vec3 v = normalize(uEye - vWorld);
+    vec3 l = -uLightDir;
+    float facing = max(dot(n, v), 0.0);
+    float key = clamp((dot(n, l) + 0.2) / 1.2, 0.0, 1.0);
+    vec3 hemi = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
+    vec3 base = vColor.rgb;
+    vec3 lit = base * (hemi + uLightColor * key + uFill * facing);
+    float rim = pow(1.0 - facing, 3.0);
+    lit += uRim * rim * (0.4 + 0.6 * base);
+    float spec = pow(max(dot(n, normalize(l + v)), 0.0), 40.0);
+    lit += uLightColor * spec * vParams.y * 0.6;
+    vec3 rgb = mix(lit, base, vParams.x);
     oColor = vec4(rgb * vColor.a, vColor.a);
 }
 )";
@@ -72,6 +90,10 @@ bool GlMeshPass::Init(bool es, std::string& error) {
     uLightDir_ = program_.Uniform("uLightDir");
     uLightColor_ = program_.Uniform("uLightColor");
     uAmbient_ = program_.Uniform("uAmbient");
+    uGroundAmbient_ = program_.Uniform("uGroundAmbient");
+    uFill_ = program_.Uniform("uFill");
+    uRim_ = program_.Uniform("uRim");
+    uEye_ = program_.Uniform("uEye");
     glGenBuffers(1, &instanceVbo_);
     return true;
 }
@@ -98,7 +120,7 @@ GlMeshPass::GpuMesh& GlMeshPass::MeshFor(const MeshShape& shape, RenderStats& st
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-    for (GLuint a = 2; a <= 10; ++a) {
+    for (GLuint a = 2; a <= 11; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }
@@ -119,7 +141,9 @@ void GlMeshPass::PointInstances(size_t first) {
         glVertexAttribPointer(6 + c, 3, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(base + offsetof(Instance, normal) + c * 3 * sizeof(float)));
     glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, color)));
-    glVertexAttribPointer(10, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, unlit)));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(Instance, colorTop)));
+    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, params)));
 }
 
 void GlMeshPass::Upload(const RenderQueue& queue, RenderStats& stats) {
@@ -130,11 +154,19 @@ void GlMeshPass::Upload(const RenderQueue& queue, RenderStats& stats) {
         Instance& in = instances_[i];
         std::memcpy(in.model, it.model.m, sizeof(in.model));
         std::memcpy(in.normal, it.normal, sizeof(in.normal));
-        in.color[0] = it.color.r * it.color.a;
-        in.color[1] = it.color.g * it.color.a;
-        in.color[2] = it.color.b * it.color.a;
+        // Straight colours: the shader lights them, then premultiplies.
+        in.color[0] = it.color.r;
+        in.color[1] = it.color.g;
+        in.color[2] = it.color.b;
         in.color[3] = it.color.a;
-        in.unlit = it.unlit ? 1.f : 0.f;
+        in.colorTop[0] = it.colorTop.r;
+        in.colorTop[1] = it.colorTop.g;
+        in.colorTop[2] = it.colorTop.b;
+        in.colorTop[3] = it.colorTop.a;
+        in.params[0] = it.unlit ? 1.f : 0.f;
+        in.params[1] = it.gloss;
+        in.params[2] = 0.f;
+        in.params[3] = 0.f;
     }
     const size_t bytes = instances_.size() * sizeof(Instance);
     // A world that did not move costs no transfer.
@@ -161,22 +193,30 @@ void GlMeshPass::DrawRange(const RenderQueue& queue, size_t from, size_t to, Ren
     stats.meshInstances += static_cast<int>(to - from);
 }
 
-void GlMeshPass::Draw(const RenderQueue& queue, const Camera& camera, const Mat4& viewProj, RenderStats& stats) {
-    const auto& items = queue.meshes();
-    if (items.empty()) return;
+void GlMeshPass::UseProgram(const RenderQueue& queue, const Camera& camera, const Mat4& viewProj) {
     program_.Use();
     glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.m);
     const auto& light = queue.light();
     glUniform3f(uLightDir_, light.direction.x, light.direction.y, light.direction.z);
     glUniform3f(uLightColor_, light.color.r, light.color.g, light.color.b);
     glUniform3f(uAmbient_, light.ambient.r, light.ambient.g, light.ambient.b);
+    glUniform3f(uGroundAmbient_, light.groundAmbient.r, light.groundAmbient.g, light.groundAmbient.b);
+    glUniform3f(uFill_, light.fillColor.r, light.fillColor.g, light.fillColor.b);
+    glUniform3f(uRim_, light.rimColor.r, light.rimColor.g, light.rimColor.b);
+    Vec3 eye = camera.transform()->position();
+    glUniform3f(uEye_, eye.x, eye.y, eye.z);
+}
 
+void GlMeshPass::DrawOpaque(const RenderQueue& queue, const Camera& camera, const Mat4& viewProj, RenderStats& stats) {
+    const auto& items = queue.meshes();
+    const size_t opaque = queue.opaqueCount();
+    if (opaque == 0) return;
+    UseProgram(queue, camera, viewProj);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    // Opaque runs: consecutive items of one shape, on layers this camera draws.
-    const size_t opaque = queue.opaqueCount();
+    // Runs of consecutive items of one shape, on layers this camera draws.
     for (size_t i = 0; i < opaque;) {
         if (!camera.DrawsLayer(items[i].layer)) {
             ++i;
@@ -187,11 +227,15 @@ void GlMeshPass::Draw(const RenderQueue& queue, const Camera& camera, const Mat4
         DrawRange(queue, i, j, stats);
         i = j;
     }
-    if (opaque == items.size()) {
-        glBindVertexArray(0);
-        return;
-    }
-    // See-through items one by one, farthest first, without writing depth.
+    glBindVertexArray(0);
+}
+
+void GlMeshPass::DrawSeeThrough(const RenderQueue& queue, const Camera& camera, const Mat4& viewProj,
+                                RenderStats& stats) {
+    const auto& items = queue.meshes();
+    const size_t opaque = queue.opaqueCount();
+    if (opaque == items.size()) return;
+    // One by one, farthest first, without writing depth.
     Vec3 eye = camera.transform()->position();
     order_.clear();
     depth_.resize(items.size());
@@ -201,7 +245,11 @@ void GlMeshPass::Draw(const RenderQueue& queue, const Camera& camera, const Mat4
         depth_[i] = Vec3::Distance(c, eye);
         order_.push_back(i);
     }
+    if (order_.empty()) return;
     std::sort(order_.begin(), order_.end(), [this](size_t a, size_t b) { return depth_[a] > depth_[b]; });
+    UseProgram(queue, camera, viewProj);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

@@ -29,25 +29,30 @@ public:
     bool Init(bool es, std::string& error);
     // Sends this frame's instances (once per frame, before the cameras draw).
     void Upload(const RenderQueue& queue, RenderStats& stats);
-    void Draw(const RenderQueue& queue, const Camera& camera, const Mat4& viewProj, RenderStats& stats);
+    // The opaque shapes; then, once whatever lies on them is drawn, the see-through ones.
+    void DrawOpaque(const RenderQueue& queue, const Camera& camera, const Mat4& viewProj, RenderStats& stats);
+    void DrawSeeThrough(const RenderQueue& queue, const Camera& camera, const Mat4& viewProj, RenderStats& stats);
 
 private:
     struct Instance {
         float model[16];
         float normal[9];
-        float color[4];  // premultiplied
-        float unlit;
+        float color[4];     // gradient bottom, straight alpha
+        float colorTop[4];  // gradient top
+        float params[4];    // unlit, gloss
     };
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
     };
     GpuMesh& MeshFor(const MeshShape& shape, RenderStats& stats);
+    void UseProgram(const RenderQueue& queue, const Camera& camera, const Mat4& viewProj);
     void PointInstances(size_t first);
     void DrawRange(const RenderQueue& queue, size_t from, size_t to, RenderStats& stats);
 
     GlProgram program_;
-    GLint uViewProj_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1;
+    GLint uViewProj_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uGroundAmbient_ = -1, uFill_ = -1, uRim_ = -1,
+          uEye_ = -1;
     GLuint instanceVbo_ = 0;
     size_t instanceBytes_ = 0;
     MeshCache cache_;

@@ -14,12 +14,15 @@ const char* kVertex = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iPosSize;
 layout(location = 2) in vec4 iColor;
+layout(location = 3) in float iStyle;
 uniform mat4 uViewProj;
 uniform vec3 uRight;
 uniform vec3 uUp;
 out vec2 vCorner;
 out vec4 vColor;
+out float vStyle;
 void main() {
+    vStyle = iStyle;
     vec3 p = iPosSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * iPosSize.w;
     gl_Position = uViewProj * vec4(p, 1.0);
     vCorner = aCorner;
@@ -30,9 +33,23 @@ void main() {
 const char* kFragment = R"(
 in vec2 vCorner;
 in vec4 vColor;
+in float vStyle;
 out vec4 oColor;
 void main() {
-    float r = length(vCorner) * 2.0;
+    vec2 p = vCorner * 2.0;
+    if (vStyle > 0.5) {
+        // A sparkle: a hot core and four soft rays.
+        vec2 q = abs(p);
+        float rays = max(exp(-q.x * 9.0) * (1.0 - q.y), exp(-q.y * 9.0) * (1.0 - q.x));
+        float core = exp(-dot(p, p) * 7.0);
+        float a = clamp(rays + core, 0.0, 1.0);
+        if (a <= 0.003) discard;
+        vec4 c = vColor;
+        c.rgb = mix(c.rgb, vec3(c.a), core * 0.6);  // premultiplied white
+        oColor = c * a;
+        return;
+    }
+    float r = length(p);
     float a = 1.0 - smoothstep(0.55, 1.0, r);
     if (a <= 0.0) discard;
     oColor = vColor * a;
@@ -68,6 +85,9 @@ bool GlParticlePass::Init(bool es, std::string& error) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offsetof(Instance, color)));
     glVertexAttribDivisor(2, 1);
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offsetof(Instance, style)));
+    glVertexAttribDivisor(3, 1);
     glBindVertexArray(0);
     return true;
 }
@@ -88,6 +108,7 @@ void GlParticlePass::Draw(const RenderQueue& queue, const Camera& camera, const 
             in.color[1] = c.g * c.a;
             in.color[2] = c.b * c.a;
             in.color[3] = c.a;
+            in.style = static_cast<float>(ps->style);
         }
     }
     if (instances_.empty()) return;

@@ -30,6 +30,7 @@ private:
         float position[3];
         float size;
         float color[4];  // premultiplied
+        float style;     // ParticleSystem::style
     };
     GlProgram program_;
     GLint uViewProj_ = -1, uRight_ = -1, uUp_ = -1;

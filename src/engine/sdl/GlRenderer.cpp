@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Sky.h"
 
 namespace engine {
 
@@ -24,7 +25,8 @@ bool GlRenderer::Init(bool es, int samples, std::string& error) {
     GLint most = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &most);
     samples_ = std::clamp(samples, 1, std::max(1, static_cast<int>(most)));
-    return meshes_.Init(es, error) && particles_.Init(es, error) && ui_.Init(es, error);
+    return meshes_.Init(es, error) && particles_.Init(es, error) && shadows_.Init(es, error) &&
+           sky_.Init(es, error) && ui_.Init(es, error);
 }
 
 void GlRenderer::ResizeTarget(int width, int height) {
@@ -94,7 +96,12 @@ void GlRenderer::DrawCamera(const Camera& camera) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     Mat4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
-    meshes_.Draw(queue_, camera, viewProj, stats_);
+    if (camera.clearFlags == Camera::ClearFlags::SolidColor)
+        if (const Sky* sky = camera.gameObject()->GetComponent<Sky>(); sky && sky->enabled())
+            sky_.Draw(*sky, camera, viewProj, x, y, w, h, stats_);
+    meshes_.DrawOpaque(queue_, camera, viewProj, stats_);
+    shadows_.Draw(queue_, camera, viewProj, stats_);
+    meshes_.DrawSeeThrough(queue_, camera, viewProj, stats_);
     particles_.Draw(queue_, camera, viewProj, stats_);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width_, height_);

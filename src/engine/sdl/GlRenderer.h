@@ -8,6 +8,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/sdl/GlMeshPass.h"
 #include "engine/sdl/GlParticlePass.h"
+#include "engine/sdl/GlShadowPass.h"
+#include "engine/sdl/GlSkyPass.h"
 #include "engine/sdl/GlUiPass.h"
 
 namespace engine {
@@ -47,6 +49,8 @@ private:
 
     GlMeshPass meshes_;
     GlParticlePass particles_;
+    GlShadowPass shadows_;
+    GlSkyPass sky_;
     GlUiPass ui_;
     RenderQueue queue_;
     RenderStats stats_;
