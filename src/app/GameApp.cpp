@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/DebugPanel.h"
 #include "app/Driver.h"
 #include "core/Singleton.h"
 #include "engine/Application.h"
@@ -87,6 +88,7 @@ void GameApp::StartGame() {
     // The start scene: the UI event system and the application root.
     scene_->CreateObject("EventSystem")->AddComponent<engine::EventSystem>();
     gameManager_ = scene_->CreateObject("GameManager")->AddComponent<GameManager>();
+    if (options_.debug) DebugPanel::Install(*scene_, platform_.get());
 }
 
 void GameApp::StopGame() {

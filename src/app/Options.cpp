@@ -17,14 +17,15 @@ bool ParseInt(const std::string& s, long long& out) {
 
 const char* Options::Usage() {
     return "usage: gildworks [--headless] [--driver] [--frames N] [--data-dir DIR] [--assets DIR] [--seed N]\n"
-           "                 [--fixed-step SECONDS]\n"
+           "                 [--fixed-step SECONDS] [--debug]\n"
            "  --headless        run without a window (nothing is drawn)\n"
            "  --driver          read automation commands from standard input, one per line\n"
            "  --frames N        run N frames, then exit (headless)\n"
            "  --data-dir DIR    keep the save in DIR (default $XDG_DATA_HOME/gildworks or ~/.local/share/gildworks)\n"
            "  --assets DIR      load tables and templates from DIR\n"
            "  --seed N          seed of the random source\n"
-           "  --fixed-step S    frame length of headless runs in seconds (default 1/60)\n";
+           "  --fixed-step S    frame length of headless runs in seconds (default 1/60)\n"
+           "  --debug           show the development panel (F1 shows and hides it in a window)\n";
 }
 
 std::optional<Options> Options::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -43,6 +44,8 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             o.headless = true;
         } else if (a == "--driver") {
             o.driver = true;
+        } else if (a == "--debug") {
+            o.debug = true;
         } else if (a == "--frames") {
             const std::string* v = value("a number of frames");
             if (!v) return std::nullopt;

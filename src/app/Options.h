@@ -13,6 +13,7 @@ struct Options {
     std::string assetsDir;    // where the tables and templates live
     std::optional<uint32_t> seed;
     float fixedStep = 1.f / 60.f;
+    bool debug = false;       // show the development panel (F1 toggles it in a window)
 
     // Parses argv; on a bad option returns nullopt and fills `error`.
     static std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error);

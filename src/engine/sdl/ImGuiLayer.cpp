@@ -4,6 +4,10 @@
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
+#include <filesystem>
+
+#include "engine/Log.h"
+
 namespace engine {
 
 ImGuiLayer::~ImGuiLayer() { Shutdown(); }
@@ -14,6 +18,7 @@ bool ImGuiLayer::Init(SDL_Window* window, void* glContext, bool es) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // the panel keeps no layout file next to the game
     ImGui::StyleColorsDark();
+    LoadPanelFont();
     if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext)) {
         ImGui::DestroyContext();
         return false;
@@ -25,6 +30,35 @@ bool ImGuiLayer::Init(SDL_Window* window, void* glContext, bool es) {
     }
     ready_ = true;
     return true;
+}
+
+// The panel's labels are Chinese, and its fold arrows are U+2227/U+2228:
+// ImGui's own font has neither, so a CJK face is loaded with just the glyphs
+// the panel needs (the whole CJK range would make a huge atlas).
+void ImGuiLayer::LoadPanelFont() {
+    static const char* const kFaces[] = {
+        "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+        "/usr/share/fonts/wqy-microhei/wqy-microhei.ttc",
+    };
+    ImGuiIO& io = ImGui::GetIO();
+    const char* face = nullptr;
+    for (const char* f : kFaces) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(f, ec)) {
+            face = f;
+            break;
+        }
+    }
+    if (!face) {
+        Log::Warning("debug panel: no CJK font found (install fonts-wqy-microhei); its labels will not render");
+        return;
+    }
+    ImFontGlyphRangesBuilder builder;
+    builder.AddRanges(io.Fonts->GetGlyphRangesDefault());
+    builder.AddText("\xE2\x88\xA7\xE2\x88\xA8隐藏显示帧率小时金币清除玩家数据一键满级当前工厂宝石动画测试");
+    builder.BuildRanges(&glyphRanges_);
+    if (!io.Fonts->AddFontFromFileTTF(face, 30.f, nullptr, glyphRanges_.Data))
+        Log::Warning(std::string("debug panel: cannot load the font ") + face);
 }
 
 void ImGuiLayer::Shutdown() {

@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include <imgui.h>
+
 namespace engine {
 
 // Dear ImGui on the window: the SDL2 and OpenGL 3 backends, set up once. The
@@ -23,7 +25,9 @@ public:
     void Draw(const std::function<void()>& panel);
 
 private:
+    void LoadPanelFont();
     bool ready_ = false;
+    ImVector<ImWchar> glyphRanges_;  // must outlive the font atlas
 };
 
 }  // namespace engine
