@@ -9,7 +9,7 @@ PACKAGES=(
   libgles-dev libegl-dev libimgui-dev
   libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb xauth libgl1-mesa-dri
+  fonts-dejavu-core fonts-comfortaa fonts-wqy-microhei xvfb xauth libgl1-mesa-dri
 )
 
 missing=()

@@ -269,7 +269,8 @@ void GlUiPass::EmitSprite(const UIQuad& q, const Mat4* viewProj, int width, int 
 }
 
 void GlUiPass::EmitGlyph(const UIQuad& q, const Mat4* viewProj, int width, int height, RenderStats& stats) {
-    const FontMetrics& m = FontMetrics::Active();
+    const FontFace face = static_cast<FontFace>(q.face < kFontFaceCount ? q.face : 0);
+    const FontMetrics& m = FontMetrics::Active().Face(face);
     const float advance = m.Advance(q.codepoint, q.fontSize);
     const float line = m.LineHeight(q.fontSize);
     if (advance <= 0.f || line <= 0.f || q.fontSize <= 0.f) return;
@@ -279,7 +280,9 @@ void GlUiPass::EmitGlyph(const UIQuad& q, const Mat4* viewProj, int width, int h
         if (!viewProj) return;
         pixels = PixelLength(q, 0, 1, viewProj, width, height) * q.fontSize / line;
     }
-    const GlyphAtlas::Entry& g = glyphs_.Get(q.codepoint, pixels, stats.uploadBytes);
+    // A rim is given in the quad's units; the atlas wants it in pixels of the size drawn.
+    const float rimPixels = q.outline > 0.f ? q.outline * pixels / q.fontSize : 0.f;
+    const GlyphAtlas::Entry& g = glyphs_.Get(q.codepoint, face, rimPixels, pixels, stats.uploadBytes);
     if (!g.valid) return;
     const float k = q.fontSize / static_cast<float>(g.pixelSize);  // bitmap pixels to the quad's units
     const float ascent = m.Ascent(q.fontSize);

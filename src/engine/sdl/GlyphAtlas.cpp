@@ -1,5 +1,7 @@
 #include "engine/sdl/GlyphAtlas.h"
 
+#include <algorithm>
+
 #include "engine/Log.h"
 
 namespace engine {
@@ -22,14 +24,24 @@ bool GlyphAtlas::TakeReset() {
     return r;
 }
 
-const GlyphAtlas::Entry& GlyphAtlas::Get(char32_t c, float pixelSize, size_t& uploaded) {
+int GlyphAtlas::OutlineFor(float outlinePixels, float pixelSize, int bucket) {
+    if (outlinePixels <= 0.f || pixelSize <= 0.f) return 0;
+    // A thin rim still shows; a fat one stops short of swallowing the glyph.
+    const float px = outlinePixels * static_cast<float>(bucket) / pixelSize;
+    return std::clamp(static_cast<int>(px + 0.5f), 1, std::max(1, bucket / 6));
+}
+
+const GlyphAtlas::Entry& GlyphAtlas::Get(char32_t c, FontFace face, float outlinePixels, float pixelSize,
+                                         size_t& uploaded) {
     const int bucket = BucketFor(pixelSize);
-    const uint64_t key = (static_cast<uint64_t>(c) << 8) | static_cast<uint64_t>(bucket);
+    const int outline = OutlineFor(outlinePixels, pixelSize, bucket);
+    const uint64_t key = (static_cast<uint64_t>(c) << 24) | (static_cast<uint64_t>(face) << 20) |
+                         (static_cast<uint64_t>(outline) << 8) | static_cast<uint64_t>(bucket);
     auto it = entries_.find(key);
     if (it != entries_.end()) return it->second;
     Entry e;
     e.pixelSize = bucket;
-    if (font_.Render(c, bucket, scratch_)) {
+    if (font_.Render(c, face, bucket, outline, scratch_)) {
         AtlasPacker::Slot slot;
         if (!texture_.Add(scratch_.coverage.data(), scratch_.width, scratch_.height, slot, uploaded)) {
             // Full: start over. Labels drawn so far are rebuilt from a fresh atlas.

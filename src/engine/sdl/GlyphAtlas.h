@@ -7,9 +7,9 @@
 
 namespace engine {
 
-// Glyph bitmaps of the interface font, drawn on demand at a few pixel sizes
+// Glyph bitmaps of the interface fonts, drawn on demand at a few pixel sizes
 // and shared by every label; a glyph is drawn from the next size up and
-// scaled down a little.
+// scaled down a little. Each face and each outline width has bitmaps of its own.
 class GlyphAtlas {
 public:
     struct Entry {
@@ -20,7 +20,14 @@ public:
     };
 
     explicit GlyphAtlas(TtfFont& font);
-    const Entry& Get(char32_t codepoint, float pixelSize, size_t& uploaded);
+    const Entry& Get(char32_t codepoint, float pixelSize, size_t& uploaded) {
+        return Get(codepoint, FontFace::Body, 0.f, pixelSize, uploaded);
+    }
+    // `outlinePixels` > 0: the glyph's rim that many screen pixels wide (at
+    // `pixelSize`), drawn to the same box as the glyph grown by the rim.
+    const Entry& Get(char32_t codepoint, FontFace face, float outlinePixels, float pixelSize, size_t& uploaded);
+    // Rim width in pixels of a bitmap drawn at `bucket` for a rim of `outlinePixels` at `pixelSize`.
+    static int OutlineFor(float outlinePixels, float pixelSize, int bucket);
     GLuint texture() const { return texture_.id(); }
     // True once after the atlas ran full and started over: everything drawn
     // from it must be rebuilt.

@@ -2,7 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/Time.h"
+#include "engine/Transform.h"
+
 namespace engine {
+namespace {
+Button::ClickHook g_clickHook = nullptr;
+}  // namespace
+
+void Button::SetClickHook(ClickHook hook) { g_clickHook = hook; }
 
 void ClickEvent::AddListener(Listener fn, uintptr_t key) {
     auto next = listeners_ ? std::make_shared<std::vector<Entry>>(*listeners_) : std::make_shared<std::vector<Entry>>();
@@ -28,14 +36,77 @@ void ClickEvent::Invoke() {
 
 bool Button::Click() {
     if (!IsClickable()) return false;
+    if (!press_->held) press_->pulse = true;
+    if (g_clickHook) g_clickHook(*this);
     onClick->Invoke();
     return true;
+}
+
+Color Button::CurrentTint() const {
+    Color c = interactable ? normalColor : disabledColor;
+    const float k = 1.f + (pressDarken - 1.f) * press_->amount;
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
+
+void Button::OnPointerDown() {
+    if (!IsClickable()) return;
+    press_->held = true;
+    press_->pulse = false;
+}
+
+void Button::OnPointerUp() { press_->held = false; }
+
+void Button::Update() {
+    Press& p = *press_;
+    const bool down = p.held || p.pulse;
+    if (!down && p.amount <= 0.f) return;
+    const float step = pressTime > 0.f ? Time::unscaledDeltaTime / pressTime : 1.f;
+    if (down) {
+        p.amount = std::min(1.f, p.amount + step);
+        if (p.amount >= 1.f) p.pulse = false;  // a pulse turns back at the bottom
+    } else {
+        p.amount = std::max(0.f, p.amount - step);
+    }
+    ApplyPress();
+}
+
+void Button::ApplyPress() {
+    Press& p = *press_;
+    Transform* t = transform();
+    if (!t) return;
+    if (!p.scaled) {
+        p.restScale = t->localScale;
+        p.scaled = true;
+    }
+    if (p.amount <= 0.f) {
+        Restore();
+        return;
+    }
+    const float k = 1.f + (pressScale - 1.f) * p.amount;
+    t->localScale = {p.restScale.x * k, p.restScale.y * k, p.restScale.z * k};
+}
+
+void Button::Restore() {
+    Press& p = *press_;
+    if (p.scaled)
+        if (Transform* t = transform()) t->localScale = p.restScale;
+    p.scaled = false;
+    p.amount = 0.f;
+}
+
+// A button that disappears mid-press (its click closed the form) comes back at rest.
+void Button::OnDisable() {
+    press_->held = press_->pulse = false;
+    Restore();
 }
 
 void Button::Fields(FieldVisitor& v) {
     v("interactable", interactable);
     v("normalColor", normalColor);
     v("disabledColor", disabledColor);
+    v("pressScale", pressScale);
+    v("pressDarken", pressDarken);
+    v("pressTime", pressTime);
 }
 
 }  // namespace engine

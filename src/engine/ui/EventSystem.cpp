@@ -133,6 +133,7 @@ void EventSystem::Step(Pointer& p, Vec2 position, bool down, bool up, bool cance
         p.eligibleForClick = true;
         p.pressPosition = position;
         p.pressButton = FindInParents<Button>(hit);
+        if (Button* b = p.pressButton.get()) b->OnPointerDown();
         p.dragTarget = FindInParents<ScrollRect>(hit);
         if (ScrollRect* s = p.dragTarget.get()) s->OnPress();
         return;
@@ -148,6 +149,7 @@ void EventSystem::Step(Pointer& p, Vec2 position, bool down, bool up, bool cance
         if (Distance(position, p.pressPosition) < dragThreshold) return;
         p.dragging = true;
         p.eligibleForClick = false;
+        if (Button* b = p.pressButton.get()) b->OnPointerUp();
         target->OnBeginDrag(position);
     } else {
         target->OnDrag(position);
@@ -155,6 +157,7 @@ void EventSystem::Step(Pointer& p, Vec2 position, bool down, bool up, bool cance
 }
 
 void EventSystem::Release(Pointer& p, Vec2 position, bool click) {
+    if (Button* b = p.pressButton.get()) b->OnPointerUp();
     if (p.dragging) {
         if (ScrollRect* s = p.dragTarget.get()) s->OnEndDrag(position);
     } else if (click && p.eligibleForClick) {

@@ -14,6 +14,7 @@ void Text::SetText(std::string_view text) {
 TextSettings Text::CurrentSettings(Vec2 size) const {
     TextSettings s;
     s.fontSize = static_cast<float>(fontSize);
+    s.face = static_cast<uint8_t>(face());
     s.size = size;
     s.alignment = alignment;
     s.wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
@@ -34,13 +35,18 @@ const TextLayout& Text::Layout(Vec2 size) {
     unsigned generation = FontMetrics::generation();
     if (c.valid && c.settings == s && c.metricsGeneration == generation && c.textVersion == textVersion_)
         return c.layout;
-    c.layout.Build(text_, s, FontMetrics::Active());
+    c.layout.Build(text_, s, FontMetrics::Active().Face(static_cast<FontFace>(s.face)));
     c.settings = s;
     c.metricsGeneration = generation;
     c.textVersion = textVersion_;
     c.valid = true;
     ++c.builds;
     return c.layout;
+}
+
+FontFace Text::face() const {
+    FontFace f = FontFace::Body;
+    return FontFaceFromName(font, f) ? f : FontFace::Body;
 }
 
 const char* Text::InlineSpriteName(int index) { return index == 0 ? "coin" : nullptr; }

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/Component.h"
+#include "engine/ui/FontMetrics.h"
 #include "engine/ui/TextAnchor.h"
 #include "engine/ui/TextLayout.h"
 
@@ -38,6 +39,8 @@ public:
     bool raycastTarget = true;
 
     const std::string& text() const { return text_; }
+    // The face `font` names; an unknown name reads as the body face.
+    FontFace face() const;
     void SetText(std::string_view text);
 
     // The layout for the element's current rectangle (or for `size`).

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct TextGlyph {
 // What a layout depends on; a label lays out again only when one of these changes.
 struct TextSettings {
     float fontSize = 24.f;
+    uint8_t face = 0;  // FontFace of the label's font
     Vec2 size{};  // the label's rectangle
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;       // break lines at the rectangle's width

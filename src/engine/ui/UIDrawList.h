@@ -38,6 +38,8 @@ struct UIQuad {
     // size in the corners' units: pixels on screen-space canvases.
     char32_t codepoint = 0;
     float fontSize = 0;
+    uint8_t face = 0;    // FontFace
+    float outline = 0;   // > 0: this quad is the glyph's rim of that width (same units), in `color`
     // Radial fills: shown fraction, start (Image::fillOrigin) and direction.
     float fillAmount = 1;
     int fillOrigin = 0;

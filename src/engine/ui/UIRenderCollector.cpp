@@ -77,7 +77,8 @@ void UIRenderCollector::EmitImage(const UIElement& e, UIDrawList& out) {
     Color tint = image->color;
     if (auto* button = e.object->GetComponent<Button>(); button && button->enabled()) {
         bool interactable = button->interactable && CanvasGroup::EffectiveInteractable(e.object);
-        tint = tint * (interactable ? button->normalColor : button->disabledColor);
+        Color b = interactable ? button->CurrentTint() : button->disabledColor;
+        tint = tint * b;
     }
     Color color = WithAlpha(tint, e.alpha);
     if (color.a <= 0.f) return;
@@ -121,6 +122,23 @@ void UIRenderCollector::EmitText(const UIElement& e, UIDrawList& out) {
     const float* m = e.world.m;
     const float scale = std::sqrt(m[4] * m[4] + m[5] * m[5] + m[6] * m[6]);
     const float top = e.rect.yMax();
+    const uint8_t face = static_cast<uint8_t>(text->face());
+    // The rim of every glyph goes first, so no rim covers a neighbour's fill.
+    if (text->outline > 0.f) {
+        Color rim = WithAlpha(text->outlineColor, e.alpha);
+        if (rim.a > 0.f)
+            for (const TextGlyph& g : layout.glyphs()) {
+                if (g.sprite >= 0) continue;
+                Rect cell{e.rect.xMin() + g.x, top - g.y - g.height, g.width, g.height};
+                UIQuad* q = AddQuad(e, cell, rim, out);
+                if (!q) continue;
+                q->kind = UIQuad::Kind::Glyph;
+                q->codepoint = g.codepoint;
+                q->fontSize = static_cast<float>(text->fontSize) * scale;
+                q->face = face;
+                q->outline = text->outline * scale;
+            }
+    }
     for (const TextGlyph& g : layout.glyphs()) {
         Rect cell{e.rect.xMin() + g.x, top - g.y - g.height, g.width, g.height};
         Color color = g.colored ? Color{g.color.r, g.color.g, g.color.b, g.color.a * base.a} : base;
@@ -141,6 +159,7 @@ void UIRenderCollector::EmitText(const UIElement& e, UIDrawList& out) {
         q->kind = UIQuad::Kind::Glyph;
         q->codepoint = g.codepoint;
         q->fontSize = static_cast<float>(text->fontSize) * scale;
+        q->face = face;
     }
 }
 
