@@ -11,7 +11,9 @@
 #include "core/FormGate.h"
 #include "core/Singleton.h"
 #include "economy/EconomyManagers.h"
+#include "economy/FactoryInfo.h"
 #include "economy/FactoryMgr.h"
+#include "economy/WorkShop.h"
 #include "economy/PlayerManager.h"
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
@@ -109,6 +111,16 @@ protected:
     }
 
     static PlayerManager& Player() { return PlayerManager::Instance(); }
+
+    // Opens the first `count` workshops of factory 1 at once, so that the
+    // factories produce.
+    static void OpenWorkShops(int count) {
+        FactoryInfo* factory = FactoryMgr::Instance().GetFactoryInfo(1);
+        ASSERT_NE(factory, nullptr);
+        for (int id = 1; id <= count; ++id)
+            if (WorkShop* w = factory->GetWorkShop(id); w && !w->IsUnlock()) w->UnlockWorkShopNoTime();
+        ASSERT_GT(FactoryMgr::Instance().GetAllWorkSpeed(), 0.0);
+    }
 
     engine::Scene scene;
     engine::PrefStore store_;
