@@ -109,7 +109,7 @@ TEST_F(RenderQueueTest, BlobShadowsLieUnderTheirObjectsAndFollowTheirScale) {
     EXPECT_NEAR(Vec3::Distance(s.centre, Vec3{32, 43, 0}), 0.f, 1e-4f);
     EXPECT_NEAR(s.halfSize.x, 0.5f * 1.2f * 3, 1e-4f);
     EXPECT_NEAR(s.halfSize.y, 0.5f * 1.4f * 1.5f, 1e-4f);
-    EXPECT_FLOAT_EQ(s.opacity, 0.35f);
+    EXPECT_FLOAT_EQ(s.opacity, 0.45f);
 }
 
 TEST_F(RenderQueueTest, NormalsStayPerpendicularUnderStretching) {

@@ -146,22 +146,22 @@ bool ParticleSystem::ApplyPreset(const std::string& name) {
     const Color gold{1.f, 0.84f, 0.3f, 1.f}, amber{1.f, 0.55f, 0.12f, 0.f};
     if (name == "levelUp") {
         playOnAwake = false, looping = false, duration = 0.5f, emissionRate = 0.f, burstCount = 36;
-        maxParticles = 64, startLifetime = 0.9f, startSpeed = 6.5f, startSize = 0.5f, variation = 0.35f;
+        maxParticles = 64, startLifetime = 0.9f, startSpeed = 6.5f, startSize = 1.1f, variation = 0.35f;
         endSizeFactor = 0.25f, startColor = gold, endColor = amber, gravityModifier = 0.7f, spreadAngle = 35.f;
         shapeRadius = 0.9f, style = 1;
     } else if (name == "landing") {
         playOnAwake = false, looping = false, duration = 0.4f, emissionRate = 0.f, burstCount = 16;
-        maxParticles = 40, startLifetime = 0.6f, startSpeed = 3.f, startSize = 0.55f, variation = 0.4f;
+        maxParticles = 40, startLifetime = 0.6f, startSpeed = 3.f, startSize = 0.9f, variation = 0.4f;
         endSizeFactor = 2.2f, startColor = {1.f, 0.96f, 0.86f, 0.75f}, endColor = {1.f, 0.9f, 0.7f, 0.f};
         gravityModifier = 0.15f, spreadAngle = 80.f, shapeRadius = 0.5f, style = 0;
     } else if (name == "unlock") {
         playOnAwake = false, looping = false, duration = 0.6f, emissionRate = 0.f, burstCount = 70;
-        maxParticles = 100, startLifetime = 1.2f, startSpeed = 9.f, startSize = 0.6f, variation = 0.4f;
+        maxParticles = 100, startLifetime = 1.2f, startSpeed = 9.f, startSize = 1.2f, variation = 0.4f;
         endSizeFactor = 0.2f, startColor = {1.f, 0.95f, 0.7f, 1.f}, endColor = {1.f, 0.7f, 0.2f, 0.f};
         gravityModifier = 1.f, spreadAngle = 55.f, shapeRadius = 1.2f, style = 1;
     } else if (name == "sparkle") {
         playOnAwake = true, looping = true, duration = 1.f, emissionRate = 7.f, burstCount = 0;
-        maxParticles = 24, startLifetime = 0.9f, startSpeed = 0.5f, startSize = 0.35f, variation = 0.4f;
+        maxParticles = 24, startLifetime = 0.9f, startSpeed = 0.5f, startSize = 0.6f, variation = 0.4f;
         endSizeFactor = 0.1f, startColor = {1.f, 1.f, 0.9f, 1.f}, endColor = {0.6f, 0.9f, 1.f, 0.f};
         gravityModifier = 0.f, spreadAngle = 180.f, shapeRadius = 0.8f, style = 1;
     } else if (name == "smoke") {

@@ -46,7 +46,8 @@ void main() {
         if (a <= 0.003) discard;
         vec4 c = vColor;
         c.rgb = mix(c.rgb, vec3(c.a), core * 0.6);  // premultiplied white
-        oColor = c * a;
+        // Half of it added on top of what is behind: sparkles glow.
+        oColor = vec4(c.rgb * a, c.a * a * 0.5);
         return;
     }
     float r = length(p);

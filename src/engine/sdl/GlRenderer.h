@@ -40,6 +40,8 @@ public:
     bool ReadPixels(RgbaImage& out) override;
     const RenderStats& stats() const override { return stats_; }
 
+    const SpriteAtlas& spriteAtlas() const { return ui_.sprites(); }
+
     // Copies the finished frame (EndFrame resolved it) to the window's framebuffer.
     void PresentToWindow();
 

@@ -20,6 +20,7 @@ layout(location = 1) in vec4 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aClip;
 layout(location = 4) in vec4 aFill;
+layout(location = 5) in float aPage;
 uniform mat4 uScreen;
 uniform mat4 uViewProj;
 out vec2 vUv;
@@ -27,7 +28,9 @@ out vec2 vLocal;
 out vec4 vColor;
 out vec4 vClip;
 out vec4 vFill;
+out float vPage;
 void main() {
+    vPage = aPage;
     if (aPos.w > 0.5) {
         gl_Position = uViewProj * vec4(aPos.xyz, 1.0);
     } else {
@@ -48,7 +51,8 @@ in vec2 vLocal;
 in vec4 vColor;
 in vec4 vClip;
 in vec4 vFill;
-uniform sampler2D uSprites;
+in float vPage;
+uniform mediump sampler2DArray uSprites;
 uniform sampler2D uGlyphs;
 out vec4 oColor;
 
@@ -93,7 +97,7 @@ void main() {
     if (vFill.x > 1.5) {
         c *= texture(uGlyphs, vUv).r;
     } else if (vFill.x > 0.5) {
-        c *= texture(uSprites, vUv);
+        c *= texture(uSprites, vec3(vUv, vPage));
     }
     oColor = c;
 }
@@ -163,6 +167,8 @@ bool GlUiPass::Init(bool es, std::string& error) {
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, clip)));
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, fill)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, page)));
     glBindVertexArray(0);
     return true;
 }
@@ -200,6 +206,7 @@ void GlUiPass::Emit(const UIQuad& q, float kind, float s0, float t0, float s1, f
         v.fill[1] = radialKind;
         v.fill[2] = q.fillAmount;
         v.fill[3] = code;
+        v.page = page_;
     }
 }
 
@@ -224,9 +231,21 @@ void GlUiPass::EmitSprite(const UIQuad& q, const Mat4* viewProj, int width, int 
     }
     const SpriteAtlas::Entry& e = sprites_.Get(q.sprite, shown, stats.uploadBytes);
     if (!e.valid) {
+        // Not painted yet (no room this frame): left out, and the next frame builds again.
+        if (e.recipe) {
+            ++stats.spritesDeferred;
+            return;
+        }
+        ++stats.spritesUntextured;
         Emit(q, 0.f, 0, 0, 1, 1, 0, 0, 0, 0);
         return;
     }
+    ++stats.spritesDrawn;
+    struct PageScope {
+        float& page;
+        ~PageScope() { page = 0.f; }
+    } scope{page_};
+    page_ = static_cast<float>(e.page);
     auto U = [&](float pu) { return e.u0 + (e.u1 - e.u0) * pu; };
     auto V = [&](float pv) { return e.v0 + (e.v1 - e.v0) * pv; };
     const float* b = e.recipe->border;
@@ -294,6 +313,7 @@ void GlUiPass::EmitGlyph(const UIQuad& q, const Mat4* viewProj, int width, int h
 
 void GlUiPass::Rebuild(const UIDrawList& list, const Mat4* viewProj, int width, int height, RenderStats& stats) {
     vertices_.clear();
+    sprites_.BeginFrame(width, height);
     worldQuads_ = 0;
     for (const UIQuad& q : list.quads()) {
         switch (q.kind) {
@@ -337,11 +357,12 @@ void GlUiPass::Rebuild(const UIDrawList& list, const Mat4* viewProj, int width, 
 
 void GlUiPass::Draw(const UIDrawList& list, const Mat4* viewProj, int width, int height, RenderStats& stats) {
     const bool stale = !built_ || &list != builtList_ || list.version() != builtVersion_ || width != builtWidth_ || height != builtHeight_ ||
-                       FontMetrics::generation() != builtFontGeneration_ || glyphs_.TakeReset();
+                       FontMetrics::generation() != builtFontGeneration_ || glyphs_.TakeReset() || spriteRetry_;
     if (stale) {
         Rebuild(list, viewProj, width, height, stats);
         // A rebuild that filled the glyph atlas is redone on a fresh one.
         if (glyphs_.TakeReset()) Rebuild(list, viewProj, width, height, stats);
+        spriteRetry_ = sprites_.TakeRetry();
         built_ = true;
         builtList_ = &list;
         builtVersion_ = list.version();
@@ -360,7 +381,7 @@ void GlUiPass::Draw(const UIDrawList& list, const Mat4* viewProj, int width, int
     std::fill(std::begin(none.m), std::end(none.m), 0.f);  // collapses world quads when no camera sees them
     glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj ? viewProj->m : none.m);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, sprites_.texture());
+    glBindTexture(GL_TEXTURE_2D_ARRAY, sprites_.texture());
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, glyphs_.texture());
     glUniform1i(uSprites_, 0);

@@ -31,6 +31,7 @@ public:
     GlUiPass& operator=(const GlUiPass&) = delete;
 
     bool Init(bool es, std::string& error);
+    const SpriteAtlas& sprites() const { return sprites_; }
     // `viewProj` places the quads of world-space canvases; nullptr: no camera, they are not drawn.
     void Draw(const UIDrawList& list, const Mat4* viewProj, int width, int height, RenderStats& stats);
 
@@ -41,6 +42,7 @@ private:
         uint8_t color[4];
         float clip[4];  // pixels: x min, y min, x max, y max
         float fill[4];  // kind (0 solid, 1 sprite, 2 glyph), radial kind, amount, origin + 4 if clockwise
+        float page;     // sprites: the atlas page
     };
     // Part (s0, t0)-(s1, t1) of the quad, in its own fractions, showing texture coordinates (u0, v0)-(u1, v1).
     void Emit(const UIQuad& q, float kind, float s0, float t0, float s1, float t1, float u0, float v0, float u1,
@@ -60,6 +62,9 @@ private:
     size_t worldQuads_ = 0;
     std::vector<uint32_t> indexScratch_;
     SpriteAtlas sprites_;
+    float page_ = 0.f;  // the atlas page of the sprite being emitted
+    // Some sprite found no room in the atlas: the next frame builds again.
+    bool spriteRetry_ = false;
     GlyphAtlas glyphs_;
     const UIDrawList* builtList_ = nullptr;
     uint64_t builtVersion_ = 0;

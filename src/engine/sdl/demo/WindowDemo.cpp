@@ -5,6 +5,7 @@
 //
 //   gw_window_demo [--frames N] [--size WxH] [--screenshot FILE] [--check] [--imgui] [--desktop-gl] [--msaa N]
 //                  [--zoom X,Y,W,H FILE]   (a part of the frame, enlarged four times)
+//                  [--world]               (a factory scene instead: sky, shapes, gradients, shadows, effects)
 #include <imgui.h>
 
 #include <cstdio>
@@ -19,12 +20,14 @@
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PngWriter.h"
+#include "engine/render/Sky.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -43,6 +46,7 @@ struct Options {
     bool imgui = false;
     bool desktopGl = false;
     int msaa = 4;
+    bool world = false;
     int zoom[4] = {0, 0, 0, 0};  // x, y (from the top-left), width, height
     std::string zoomFile;
 };
@@ -64,6 +68,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             o.screenshot = v;
         } else if (a == "--check") {
             o.check = true;
+        } else if (a == "--world") {
+            o.world = true;
         } else if (a == "--imgui") {
             o.imgui = true;
         } else if (a == "--desktop-gl") {
@@ -222,6 +228,119 @@ Demo Build(Scene& s) {
     return d;
 }
 
+GameObject* Part(Scene& s, const char* name, GameObject* parent, ShapeKind kind, Vec3 pos, Vec3 size, Color bottom,
+               Color top, float gloss = 0.f) {
+    GameObject* g = s.CreateObject(name, parent);
+    g->transform()->localPosition = pos;
+    auto* f = g->AddComponent<MeshFilter>();
+    f->SetShape(kind);
+    f->size = size;
+    auto* r = g->AddComponent<MeshRenderer>();
+    r->SetGradient(bottom, top);
+    r->gloss = gloss;
+    return g;
+}
+
+Color Hex(unsigned rgb) {
+    return {static_cast<float>((rgb >> 16) & 255) / 255.f, static_cast<float>((rgb >> 8) & 255) / 255.f,
+            static_cast<float>(rgb & 255) / 255.f, 1.f};
+}
+Color Darker(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+// One workshop row: a floor, a machine of its own shape and colour, a pipe
+// up to the row above, a few products with shadows.
+void WorkshopRow(Scene& s, GameObject* parent, int row, float y) {
+    const unsigned accents[] = {0xF6B93B, 0x4CC552, 0x3DD6F5, 0xE8474C};
+    const Color accent = Hex(accents[row % 4]);
+    GameObject* r = s.CreateObject("Row", parent);
+    r->transform()->localPosition = {0, y, 0};
+    Part(s, "Floor", r, ShapeKind::RoundedBox, {0, -0.4f, 0}, {19, 0.8f, 6}, Hex(0x6E5E50), Hex(0xB8A486));
+    Part(s, "Stripe", r, ShapeKind::Box, {0, 0.02f, -2.6f}, {18.6f, 0.06f, 0.35f}, accent, accent);
+    // The machine: a body, a roof and something that turns.
+    GameObject* body = Part(s, "Body", r, ShapeKind::RoundedBox, {-5, 1.4f, 0.5f}, {4.5f, 2.8f, 3}, Darker(accent, 0.7f),
+                            accent, 0.3f);
+    body->AddComponent<BlobShadow>()->size = {1.2f, 1.4f};
+    body->GetComponent<BlobShadow>()->offset = {0, -1.4f, 0};
+    Part(s, "Roof", r, ShapeKind::Prism, {-5, 3.3f, 0.5f}, {4.9f, 1.0f, 3.3f}, Hex(0x5B6B8C), Hex(0x7D8DB0));
+    GameObject* gear = Part(s, "Gear", r, ShapeKind::Gear, {-5, 1.6f, -1.05f}, {1.6f, 0.3f, 1.6f}, Hex(0xB8C2D6),
+                            Hex(0xE6ECF5), 0.6f);
+    gear->transform()->localRotation = Quat::Euler(90, static_cast<float>(row) * 11.f, 0);
+    Part(s, "Hub", r, ShapeKind::Cylinder, {-5, 1.6f, -1.25f}, {0.5f, 0.2f, 0.5f}, Hex(0x14213D), Hex(0x2A3B5E))
+        ->transform()
+        ->localRotation = Quat::Euler(90, 0, 0);
+    GameObject* chimney = Part(s, "Chimney", r, ShapeKind::Cone, {-3.6f, 4.2f, 1.2f}, {0.9f, 1.8f, 0.9f}, Hex(0x6B7A99),
+                               Hex(0x9AA8C4));
+    chimney->GetComponent<MeshFilter>()->SetTopRadius(0.6f);
+    GameObject* smoke = s.CreateObject("Smoke", r);
+    smoke->transform()->localPosition = {-3.6f, 5.2f, 1.2f};
+    auto* ps = smoke->AddComponent<ParticleSystem>();
+    ps->ApplyPreset("smoke");
+    ps->randomSeed = 11 + row;
+    // A tank with a dome, and the pipe that leaves it.
+    GameObject* tank = Part(s, "Tank", r, ShapeKind::Capsule, {1.5f, 1.6f, 1}, {1.8f, 3.2f, 1.8f}, Hex(0x3A7BD5),
+                            Hex(0x9FD3FF), 0.7f);
+    tank->AddComponent<BlobShadow>()->offset = {0, -1.6f, 0};
+    tank->GetComponent<BlobShadow>()->size = {1.6f, 1.6f};
+    Part(s, "Band", r, ShapeKind::Torus, {1.5f, 1.6f, 1}, {2.0f, 0.35f, 2.0f}, Hex(0xF6B93B), Hex(0xFFD56B), 0.5f);
+    Part(s, "PipeUp", r, ShapeKind::Cylinder, {7.5f, 3.1f, 0.5f}, {0.7f, 6.2f, 0.7f}, Hex(0xC0C8D8), Hex(0xE8EDF5), 0.6f);
+    GameObject* elbow = Part(s, "Elbow", r, ShapeKind::Elbow, {7.15f, 0.35f, 0.5f}, {1.4f, 1.4f, 1.4f}, Hex(0xC0C8D8),
+                             Hex(0xE8EDF5), 0.6f);
+    elbow->transform()->localRotation = Quat::Euler(0, 0, 180);
+    Part(s, "PipeAlong", r, ShapeKind::Cylinder, {4.5f, 0.7f, 0.5f}, {0.7f, 4.6f, 0.7f}, Hex(0xC0C8D8), Hex(0xE8EDF5),
+         0.6f)
+        ->transform()
+        ->localRotation = Quat::Euler(0, 0, 90);
+    // Products on their way: each row its own silhouette.
+    const ShapeKind products[] = {ShapeKind::Sphere, ShapeKind::RoundedBox, ShapeKind::Capsule, ShapeKind::Cone};
+    for (int i = 0; i < 3; ++i) {
+        GameObject* p = Part(s, "Product", r, products[row % 4], {-1.2f + 1.5f * static_cast<float>(i), 0.55f, -1.4f},
+                             {0.9f, 0.9f, 0.9f}, Darker(accent, 0.75f), Hex(0xFFF4DC), 0.4f);
+        p->AddComponent<BlobShadow>()->offset = {0, -0.5f, 0};
+    }
+}
+
+// A factory seen the way the game shows it: rows stacked up to the ship.
+GameObject* BuildWorld(Scene& s) {
+    GameObject* cam = s.CreateObject("Main Camera");
+    // As the game's camera: level, looking along +z, the rows below it.
+    cam->transform()->localPosition = {0, 12, -36};
+    auto* camera = cam->AddComponent<Camera>();
+    camera->isMain = true;
+    camera->fieldOfView = 45;
+    auto* sky = cam->AddComponent<Sky>();
+    sky->horizonAngle = -12;
+    GameObject* sun = s.CreateObject("Sun");
+    sun->transform()->localRotation = Quat::Euler(40, 30, 0);
+    auto* light = sun->AddComponent<Light>();
+    light->intensity = 0.95f;
+
+    GameObject* factory = s.CreateObject("Factory1");
+    for (int row = 0; row < 3; ++row) WorkshopRow(s, factory, row, 8.f - 8.f * static_cast<float>(row));
+    // The airship above the top row, with its propellers.
+    GameObject* ship = s.CreateObject("Ship", factory);
+    ship->transform()->localPosition = {0, 19, 2};
+    Part(s, "Envelope", ship, ShapeKind::Capsule, {0, 0, 0}, {3.2f, 9, 3.2f}, Hex(0xE8474C), Hex(0xFF8A80), 0.4f)
+        ->transform()
+        ->localRotation = Quat::Euler(0, 0, 90);
+    Part(s, "Gondola", ship, ShapeKind::RoundedBox, {0, -2.1f, 0}, {3.6f, 1.1f, 1.6f}, Hex(0x8C5A2B), Hex(0xC98B4F));
+    Part(s, "Fin", ship, ShapeKind::Wedge, {-4.3f, 0.9f, 0}, {1.6f, 1.8f, 0.2f}, Hex(0xF6B93B), Hex(0xFFD56B));
+    for (float side : {-1.f, 1.f}) {
+        Part(s, "Propeller", ship, ShapeKind::RoundedBox, {side * 2.6f, -2.1f, -0.9f}, {0.25f, 1.6f, 0.08f},
+             Hex(0x14213D), Hex(0x5B6B8C))
+            ->transform()
+            ->localRotation = Quat::Euler(0, 0, side * 30);
+    }
+    GameObject* glint = s.CreateObject("Landing", ship);
+    glint->transform()->localPosition = {0, -2.6f, 0};
+    auto* landing = glint->AddComponent<ParticleSystem>();
+    landing->ApplyPreset("landing");
+    GameObject* lv = s.CreateObject("LevelUp", factory);
+    lv->transform()->localPosition = {-5, 11.5f, -1};
+    auto* levelUp = lv->AddComponent<ParticleSystem>();
+    levelUp->ApplyPreset("levelUp");
+    return factory;
+}
+
 // Average colour of the frame inside a screen rectangle (pixels, origin bottom-left).
 Color Average(const RgbaImage& img, const Rect& r) {
     double c[3] = {0, 0, 0};
@@ -305,7 +424,20 @@ int main(int argc, char** argv) {
         return 1;
     }
     Scene scene;
-    Demo demo = Build(scene);
+    Demo demo;
+    if (opt.world) {
+        GameObject* factory = BuildWorld(scene);
+        // Let the chimneys smoke before the first picture, then level up and land.
+        for (int i = 0; i < 150; ++i) scene.Frame(1.f / 60.f);
+        for (const char* name : {"LevelUp", "Ship/Landing"})
+            if (Transform* t = factory->transform()->Find(name)) {
+                auto* effect = t->gameObject()->GetComponent<ParticleSystem>();
+                effect->Play();
+                effect->Simulate(0.3f);
+            }
+    } else {
+        demo = Build(scene);
+    }
     UIRenderCollector collector;
     UIDrawList list;
     int clicks = 0;
@@ -323,8 +455,8 @@ int main(int argc, char** argv) {
         if (!platform->PollEvents(&scene)) break;
         scene.Frame(platform->WaitForNextFrame());
         money += 137;
-        if (frame % 10 == 0) demo.money->SetText(std::to_string(money));
-        demo.radial->fillAmount = 0.65f;
+        if (demo.money && frame % 10 == 0) demo.money->SetText(std::to_string(money));
+        if (demo.radial) demo.radial->fillAmount = 0.65f;
         collector.Build(scene, list);
         platform->PresentFrame(scene, &list);
     }
@@ -350,7 +482,7 @@ int main(int argc, char** argv) {
     if (opt.check) {
         RgbaImage img;
         std::string why;
-        if (!platform->renderer().ReadPixels(img) || !CheckFrame(img, demo, why)) {
+        if (!platform->renderer().ReadPixels(img) || (!opt.world && !CheckFrame(img, demo, why))) {
             std::fprintf(stderr, "gw_window_demo: check failed: %s\n", why.empty() ? "no frame" : why.c_str());
             status = 1;
         } else {
