@@ -138,7 +138,7 @@ void FactoryMgr::CheckBoostTime() {
 void FactoryMgr::LoadFactory() {
     // The machine models are only used by the factory views; without a view
     // builder there is nothing to pool, and their templates are not needed.
-    if (factoryBuilder_ && !levelPoolsRegistered_) {
+    if (FactoryBuilder() && !levelPoolsRegistered_) {
         RegisterLevelPools();
         levelPoolsRegistered_ = true;
     }

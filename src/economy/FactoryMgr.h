@@ -33,7 +33,11 @@ public:
     // Builds the view of every factory, in order.
     void LoadFactory();
     void SetFactoryBuilder(Builder builder) { factoryBuilder_ = std::move(builder); }
-    const Builder& FactoryBuilder() const { return factoryBuilder_; }
+    // The builder set on this manager, else the process-wide default.
+    const Builder& FactoryBuilder() const { return factoryBuilder_ ? factoryBuilder_ : DefaultFactoryBuilder(); }
+    // The builder every manager falls back on: the game installs the world's
+    // builder here once, so a restarted game finds it again.
+    static void SetDefaultFactoryBuilder(Builder builder) { DefaultFactoryBuilder() = std::move(builder); }
 
     // nullptr when there is no factory with that id.
     FactoryInfo* GetFactoryInfo(int factoryID) const;
@@ -74,12 +78,16 @@ public:
     // The factory the camera shows; never null after Init().
     FactoryInfo* chooseFactoryInfo = nullptr;
     // The product-item pool of each workshop id, registered by the workshop views.
-    std::map<int, engine::Ref<BufferPool::PoolComponent>> poolDict;
+    std::map<int, engine::Ref<BufferPool::BasePoolComponent>> poolDict;
 
 private:
     friend class Singleton<FactoryMgr>;
     FactoryMgr() = default;
 
+    static Builder& DefaultFactoryBuilder() {
+        static Builder builder;
+        return builder;
+    }
     void CheckAutoCollect();
     void CheckBoostTime();
     void LoadBoosts();

@@ -42,6 +42,17 @@ struct Vec3 {
         return m > 1e-6f ? *this / m : Vec3{};
     }
     static Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+    constexpr float SqrMagnitude() const { return Dot(*this, *this); }
+    // Moves from `current` towards `target` by at most `maxDistanceDelta`,
+    // landing exactly on `target` when it is closer than that.
+    static Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDistanceDelta) {
+        Vec3 d = target - current;
+        float sq = d.SqrMagnitude();
+        if (sq == 0.f || (maxDistanceDelta >= 0.f && sq <= maxDistanceDelta * maxDistanceDelta)) return target;
+        return current + d * (maxDistanceDelta / std::sqrt(sq));
+    }
+    // Equal up to float noise: closer than 1e-5 (squared distance below 1e-10).
+    static constexpr bool Approximately(Vec3 a, Vec3 b) { return (a - b).SqrMagnitude() < 1e-10f; }
     static float Distance(Vec3 a, Vec3 b) { return (a - b).Magnitude(); }
     static constexpr Vec3 One() { return {1, 1, 1}; }
     static constexpr Vec3 Up() { return {0, 1, 0}; }

@@ -73,6 +73,14 @@ void Transform::LookAt(Vec3 worldTarget, Vec3 up) {
     SetRotation(Quat::LookRotation(worldTarget - position(), up));
 }
 
+void Transform::Rotate(Vec3 eulerAngles, Space relativeTo) {
+    const Quat turn = Quat::Euler(eulerAngles);
+    if (relativeTo == Space::Self)
+        localRotation = localRotation * turn;
+    else
+        SetRotation(turn * rotation());
+}
+
 void Transform::Fields(FieldVisitor& v) {
     v("localPosition", localPosition);
     Vec3 e = localRotation.EulerAngles();

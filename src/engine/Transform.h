@@ -42,6 +42,10 @@ public:
     Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
     void LookAt(Vec3 worldTarget, Vec3 up = Vec3::Up());
     void Translate(Vec3 delta) { SetPosition(position() + delta); }
+    enum class Space { Self, World };
+    // Turns by Euler angles (degrees, z then x then y) about the object's own
+    // axes (Self) or the world's axes (World).
+    void Rotate(Vec3 eulerAngles, Space relativeTo = Space::Self);
 
     void Fields(FieldVisitor& v) override;
 };

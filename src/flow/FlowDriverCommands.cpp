@@ -46,23 +46,10 @@ std::string Joined(const FlowDriverCommands::Args& args) {
     return out;
 }
 
-engine::GameObject* FindByName(engine::GameObject* g, const std::string& name) {
-    if (g->destroyed()) return nullptr;
-    if (g->name == name) return g;
-    for (const auto& c : g->children())
-        if (engine::GameObject* f = FindByName(c.get(), name)) return f;
-    return nullptr;
-}
-
-// A path from a top-level object, or a name: the first active object with
-// that name, else the first hidden one (so that the reply can say it is hidden).
+// A path, a path suffix or a name (engine::DriverCommands::Lookup).
 engine::GameObject* Lookup(const std::string& pathOrName) {
-    engine::Scene& scene = RunningScene();
-    if (engine::GameObject* g = scene.Find(pathOrName)) return g;
-    if (pathOrName.find('/') != std::string::npos) return nullptr;
-    for (const auto& r : scene.roots())
-        if (engine::GameObject* g = FindByName(r.get(), pathOrName)) return g;
-    return nullptr;
+    RunningScene();
+    return engine::DriverCommands::Lookup(pathOrName);
 }
 
 engine::Button* ButtonOf(engine::GameObject* g) {
@@ -188,6 +175,15 @@ json FlowDriverCommands::Find(const Args& args) {
     reply["text"] = text ? json(text->text()) : json(nullptr);
     engine::Button* button = g->GetComponent<engine::Button>();
     reply["interactable"] = button ? json(Interactable(button)) : json(nullptr);
+    float rect[4];
+    bool onScreen = false;
+    if (engine::DriverCommands::ScreenRect(g, rect, onScreen)) {
+        reply["screen"] = {rect[0], rect[1], rect[2], rect[3]};
+        reply["onScreen"] = onScreen && g->activeInHierarchy();
+    } else {
+        reply["screen"] = nullptr;
+        reply["onScreen"] = false;
+    }
     return reply;
 }
 

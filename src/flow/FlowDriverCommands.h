@@ -17,7 +17,10 @@
 //   ad ready on|off        the scripted ad service has an ad ready or not
 //   ad complete | ad fail  ends the ad on the screen with or without the reward
 //   find PATH|NAME         active flag, text (its own label, else the first label inside
-//                          it) and interactable state of one object; found: false when absent
+//                          it), interactable state and screen rectangle ("screen":
+//                          [x0, y0, x1, y1] in pixels from the bottom left, "onScreen")
+//                          of one object; found: false when absent. PATH may be a
+//                          suffix of the object's path ("WorkShop1/btn_lock").
 class FlowDriverCommands {
 public:
     using Args = std::vector<std::string>;

@@ -5,6 +5,9 @@
 //   ? POINTER OP VALUE   check the reply: POINTER is a JSON pointer ("/curState"),
 //                        OP one of == != < <= > >= contains, VALUE a JSON value
 //   ? POINTER exists     / ? POINTER missing
+//   > tap @PATH          find PATH, then tap the centre of its screen rectangle
+//                        ("tap X Y", through the real raycast) as a person would;
+//                        the reply is the tap's, with the find reply under "found"
 //   ! error              the reply must be an error
 //   # comment, blank lines ignored
 //   #! window            (first line) play in a window instead of headless
@@ -113,25 +116,45 @@ int main(int argc, char** argv) {
             ++failures;
         };
         if (line.rfind("> ", 0) == 0) {
-            std::string cmd = line.substr(2);
-            std::fprintf(game.in, "%s\n", cmd.c_str());
-            std::fflush(game.in);
-            char* buf = nullptr;
-            size_t cap = 0;
-            if (getline(&buf, &cap, game.out) < 0) {
+            // One command to the game; false when the game did not answer with JSON.
+            auto send = [&](const std::string& cmd) {
+                std::fprintf(game.in, "%s\n", cmd.c_str());
+                std::fflush(game.in);
+                char* buf = nullptr;
+                size_t cap = 0;
+                if (getline(&buf, &cap, game.out) < 0) {
+                    free(buf);
+                    fail("the game ended before answering '" + cmd + "'");
+                    return false;
+                }
+                std::string text(buf);
                 free(buf);
-                fail("the game ended before answering '" + cmd + "'");
-                break;
+                try {
+                    reply = json::parse(text);
+                } catch (const std::exception& e) {
+                    fail("reply is not JSON: " + text);
+                    return false;
+                }
+                std::cout << "> " << cmd << "\n" << reply.dump().substr(0, 400) << "\n";
+                return true;
+            };
+            std::string cmd = line.substr(2);
+            if (cmd.rfind("tap @", 0) == 0) {
+                if (!send("find " + cmd.substr(5))) break;
+                const json found = reply;
+                const json rect = found.value("screen", json());
+                if (!found.value("found", false) || !rect.is_array() || rect.size() != 4) {
+                    fail("'" + cmd.substr(5) + "' cannot be placed on the screen");
+                    continue;
+                }
+                if (!found.value("onScreen", false)) fail("'" + cmd.substr(5) + "' is not on the screen");
+                const double x = (rect[0].get<double>() + rect[2].get<double>()) / 2;
+                const double y = (rect[1].get<double>() + rect[3].get<double>()) / 2;
+                if (!send("tap " + std::to_string(x) + " " + std::to_string(y))) break;
+                reply["found"] = found;
+                continue;
             }
-            std::string text(buf);
-            free(buf);
-            try {
-                reply = json::parse(text);
-            } catch (const std::exception& e) {
-                fail("reply is not JSON: " + text);
-                break;
-            }
-            std::cout << "> " << cmd << "\n" << reply.dump().substr(0, 400) << "\n";
+            if (!send(cmd)) break;
         } else if (line.rfind("! error", 0) == 0) {
             if (!reply.contains("error")) fail("expected an error reply");
         } else if (line.rfind("? ", 0) == 0) {

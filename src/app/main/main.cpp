@@ -5,6 +5,7 @@
 #include "app/GameApp.h"
 #include "app/Options.h"
 #include "engine/PlatformFactory.h"
+#include "world/WorldLoader.h"
 #ifdef GW_HAS_WINDOW
 #include "engine/sdl/SdlPlatform.h"
 #endif
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     engine::PlatformFactory::Install([](const engine::PlatformOptions& o, std::string& err)
                                          -> std::unique_ptr<engine::Platform> { return engine::SdlPlatform::Create(o, err); });
 #endif
+    WorldLoader::InstallAsDefault();
     GameApp app(*options, argc > 0 ? argv[0] : "gildworks");
     return app.Run();
 }

@@ -194,6 +194,14 @@ Tween& Tween::SetTarget(const Object* target) {
     return *this;
 }
 
+Tween& Tween::SetLoops(int loops, LoopType type) {
+    if (TweenCore* c = core()) {
+        c->loops = loops < 0 ? -1 : std::max(loops, 1);
+        c->loopType = type;
+    }
+    return *this;
+}
+
 Tween& Tween::OnComplete(std::function<void()> callback) {
     if (TweenCore* c = core()) c->onComplete = std::move(callback);
     return *this;

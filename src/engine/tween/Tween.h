@@ -77,6 +77,10 @@ public:
     // Ties the tween to `target`: it stops when the target is destroyed and
     // Kill(target) finds it (value tweens and sequences have no target of their own).
     Tween& SetTarget(const Object* target);
+    // Plays `loops` rounds (-1: until killed), each from the start value
+    // (Restart) or back and forth (Yoyo); the delay is waited once. Only
+    // tweens outside sequences loop; OnComplete runs after the last round.
+    Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
     Tween& OnComplete(std::function<void()> callback);
     // Called after every step that changed the value.
     Tween& OnUpdate(std::function<void()> callback);

@@ -127,6 +127,9 @@ void TweenCore::Recycle() {
     ++generation;
     inUse = nested = killed = completed = started = paused = unscaled = local = false;
     duration = delay = position = 0.f;
+    loops = 1;
+    loopsDone = 0;
+    loopType = LoopType::Restart;
     kind = TweenKind::Interval;
     ease = Ease::Linear;
     subject.Reset();

@@ -27,6 +27,12 @@ enum class TweenKind : uint8_t {
     Sequence,    // a timeline of other tweens and callbacks
 };
 
+// How a looping tween starts its next round.
+enum class LoopType {
+    Restart,  // from the start value again
+    Yoyo,     // back and forth
+};
+
 enum class RotateMode {
     Fast,           // the shortest way to the end rotation
     FastBeyond360,  // the Euler angles run from start to end, so 720 turns twice
@@ -61,6 +67,9 @@ struct TweenCore {
     float duration = 0.f;
     float delay = 0.f;
     float position = 0.f;  // time since creation, delay included, 0..total()
+    int loops = 1;         // rounds to play; -1: for ever
+    int loopsDone = 0;     // rounds finished so far
+    LoopType loopType = LoopType::Restart;
 
     TweenKind kind = TweenKind::Interval;
     Ease ease = Ease::Linear;

@@ -155,6 +155,15 @@ bool TweenManager::MoveTo(TweenCore& c, TweenCore& root, float position, bool fo
         return false;
     }
     if (c.kind == TweenKind::Sequence && !c.started) RefreshDuration(c);
+    if (c.loops != 1 && &c == &root && forward && c.kind != TweenKind::Sequence && c.duration > 0.f) {
+        // A finished round of a looping tween starts the next one with the time left over.
+        float local = position - c.delay;
+        while (local >= c.duration && (c.loops < 0 || c.loopsDone + 1 < c.loops)) {
+            local -= c.duration;
+            ++c.loopsDone;
+        }
+        position = c.delay + local;
+    }
     c.position = std::clamp(position, 0.f, c.total());
     const float local = c.position - c.delay;
     if (local < 0.f) {
@@ -172,7 +181,8 @@ bool TweenManager::MoveTo(TweenCore& c, TweenCore& root, float position, bool fo
         c.started = true;
         c.Startup();
     }
-    const float t = c.duration > 0.f ? local / c.duration : 1.f;
+    float t = c.duration > 0.f ? local / c.duration : 1.f;
+    if (c.loopType == LoopType::Yoyo && c.loopsDone % 2 == 1) t = 1.f - t;
     if (c.kind == TweenKind::Sequence) {
         const float time =
             c.ease == Ease::Linear ? local : std::clamp(EaseValue(c.ease, t), 0.f, 1.f) * c.duration;

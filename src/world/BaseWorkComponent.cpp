@@ -1,0 +1,248 @@
+#include "world/BaseWorkComponent.h"
+
+#include "core/ConfigManager.h"
+#include "core/EventManager.h"
+#include "economy/FactoryInfo.h"
+#include "economy/PlayerManager.h"
+#include "economy/UpgradeInfo.h"
+#include "economy/WorkShop.h"
+#include "engine/Clock.h"
+#include "engine/Resources.h"
+#include "flow/AdManager.h"
+#include "flow/SystemManager.h"
+#include "ui/UI.h"
+#include "world/BaseFactoryComponent.h"
+#include "world/WorldText.h"
+
+void BaseWorkComponent::Awake() {
+    BaseMonBehaviour::Awake();
+    RegEvent(EventEnum::DateReset, this, &BaseWorkComponent::Reset);
+    RegEvent(EventEnum::GoldChange, this, &BaseWorkComponent::OnGoldChange);
+    RegEvent(EventEnum::WorkShopUnlock, this, &BaseWorkComponent::OnWorkShopUnlock);
+    RegEvent(EventEnum::WorkShopWaitUnlock, this, &BaseWorkComponent::OnWorkShopWaitUnlock);
+    RegEvent(EventEnum::WorkShopLevelUp, this, &BaseWorkComponent::OnWorkShopLevelUp);
+    RegEvent(EventEnum::WorkShopStageUp, this, &BaseWorkComponent::OnWorkShopStageUp);
+    RegEvent(EventEnum::ShowNextLock, this, &BaseWorkComponent::OnShowNextLock);
+    RegEvent(EventEnum::RefreshAchievement, this, &BaseWorkComponent::OnRefreshAchievement);
+    RegEvent(EventEnum::GradeLevelUp, this, &BaseWorkComponent::OnUpgradeInfo);
+    RegEvent(EventEnum::FactoryUnlock, this, &BaseWorkComponent::OnFactoryUnlock);
+    RegEvent(EventEnum::CreateItem, this, &BaseWorkComponent::OnCreateItem);
+    RegEvent(EventEnum::SpeedUpChange, this, &BaseWorkComponent::OnSpeedUp);
+    RegEvent(EventEnum::WorkShopReset, this, &BaseWorkComponent::OnWorkShopReset);
+}
+
+void BaseWorkComponent::Init(::WorkShop* workShop, FactoryInfo* factory, BaseFactoryComponent* factoryView) {
+    WorkShop = workShop;
+    factoryInfo = factory;
+    baseFactoryComponent = factoryView;
+}
+
+void BaseWorkComponent::Start() { FirstFrame(); }
+
+void BaseWorkComponent::FirstFrame() {
+    if (!WorkShop) return;
+    WorkShop->RefreshIntervalTime();
+    RefreshWorkShopInfo();
+}
+
+// ---- bus reactions
+
+void BaseWorkComponent::Reset() { RefreshWorkShopInfo(); }
+
+void BaseWorkComponent::OnWorkShopUnlock(int id) {
+    if (WorkShop && id == WorkShop->ID()) StarLock();
+}
+
+void BaseWorkComponent::OnWorkShopWaitUnlock(int id) {
+    if (WorkShop && id == WorkShop->ID()) RefreshWorkShopInfo();
+}
+
+void BaseWorkComponent::OnWorkShopLevelUp(int id) {
+    if (WorkShop && id == WorkShop->ID()) RefreshLevelInfo();
+}
+
+void BaseWorkComponent::OnWorkShopStageUp(int id) {
+    if (WorkShop && id == WorkShop->ID()) RefreshLevelInfo();
+}
+
+void BaseWorkComponent::OnShowNextLock() {
+    if (WorkShop && factoryInfo && WorkShop->ID() == factoryInfo->GetNextUnlockID()) RefreshWorkShopInfo();
+}
+
+bool BaseWorkComponent::IsFirstThreeOfFactory() const {
+    return WorkShop && WorkShop->ID() - 10 * WorkShop->FactoryID() + 10 <= 3;
+}
+
+void BaseWorkComponent::OnUpgradeInfo(UpgradeInfo* info) {
+    if (!info || !WorkShop) return;
+    switch (info->Type()) {
+        case UpgradeType::ProductPrize:
+            RefreshLevelInfo();
+            break;
+        case UpgradeType::EfficientProduction:
+            if (IsFirstThreeOfFactory()) RefreshLevelInfo();
+            break;
+        case UpgradeType::AnimationSpeed:
+            WorkShop->RefreshIntervalTime();
+            break;
+        default:
+            break;
+    }
+}
+
+void BaseWorkComponent::OnFactoryUnlock(int factoryID) {
+    if (factoryInfo && factoryID == factoryInfo->FactoryID()) RefreshWorkShopInfo();
+}
+
+void BaseWorkComponent::OnCreateItem(const std::vector<double>&) {}
+
+void BaseWorkComponent::OnWorkShopReset(int) { RefreshWorkShopInfo(); }
+
+void BaseWorkComponent::ShowGetGoldAction(double) {}
+
+// ---- display
+
+void BaseWorkComponent::RefreshWorkShopInfo() {
+    if (!WorkShop || !factoryInfo) return;
+    const bool open = WorkShop->IsUnlock();
+    if (nd_unlock) nd_unlock->SetActive(open);
+    if (nd_lock) nd_lock->SetActive(WorkShop->ID() == factoryInfo->GetNextUnlockID());
+    if (finger) finger->SetActive(!open && WorkShop->ID() == 1);
+    if (nd_unlockTime) {
+        nd_unlockTime->SetActive(WorkShop->WaitUnlock());
+        if (nd_unlockCost) nd_unlockCost->SetActive(!WorkShop->WaitUnlock());
+    }
+    if (lb_cost) {
+        std::string& s = *text_;
+        s.clear();
+        s += "<sprite=0> ";
+        WorldText::AppendGold(s, WorkShop->GetUnlockCost());
+        lb_cost->SetText(s);
+    }
+    RefreshLevelInfo();
+}
+
+void BaseWorkComponent::RefreshLevelInfo() {
+    if (!WorkShop || !WorkShop->IsUnlock()) return;
+    RefreshButton();
+    const General* general = ConfigManager::Instance().general();
+    const int maxStage = general ? general->maxStage : 0;
+    std::string& s = *text_;
+    if (lb_levelUpCost) {
+        s.clear();
+        if (WorkShop->Level() >= ::WorkShop::maxLevel) {
+            s += WorkShop->Stage() < maxStage ? "ReSet" : "Max";
+        } else {
+            s += "<sprite=0> ";
+            WorldText::AppendGold(s, WorkShop->GetLevelCost());
+        }
+        lb_levelUpCost->SetText(s);
+    }
+    if (nd_Stage) nd_Stage->SetActive(WorkShop->Stage() > 0);
+    if (lb_speed) {
+        s.clear();
+        s += "<sprite=0> ";
+        WorldText::AppendGold(s, WorkShop->GetGoldGetSpeed());
+        s += "/s";
+        lb_speed->SetText(s);
+    }
+}
+
+void BaseWorkComponent::RefreshButton() {
+    if (!WorkShop || !WorkShop->IsUnlock() || !btn_levelUp) return;
+    const General* general = ConfigManager::Instance().general();
+    const int maxStage = general ? general->maxStage : 0;
+    if (WorkShop->Level() >= ::WorkShop::maxLevel)
+        btn_levelUp->interactable = WorkShop->Stage() < maxStage;
+    else
+        btn_levelUp->interactable = WorkShop->GetLevelCost() <= PlayerManager::Instance().Gold();
+}
+
+void BaseWorkComponent::OnUpdate() {
+    ShowUnlockTime();
+    ShowLevelSpeed();
+}
+
+void BaseWorkComponent::ShowUnlockTime() {
+    if (!WorkShop || !WorkShop->WaitUnlock() || !nd_unlockTime || !lb_unlockTime) return;
+    std::string& s = *text_;
+    s.clear();
+    WorldText::AppendCountdown(s, WorkShop->EndUnlockTime() - engine::Clock::Now());
+    lb_unlockTime->SetText(s);
+}
+
+void BaseWorkComponent::ShowLevelSpeed() {
+    if (!WorkShop || !WorkShop->IsUnlock() || !lb_level) return;
+    std::string& s = *text_;
+    s.clear();
+    s += "Lv ";
+    WorldText::AppendInt(s, WorkShop->Level());
+    lb_level->SetText(s);
+}
+
+// ---- taps
+
+void BaseWorkComponent::OnClick(const std::string& name) {
+    if (name == "btn_lock") {
+        UnlockWorkShop();
+    } else if (name == "btn_levelUp") {
+        LevelUp();
+    } else if (name == "btn_shipin") {
+        engine::Ref<BaseWorkComponent> self(this);
+        AdManager::Instance().ShowRewardAd(
+            AdWatchType::UnLockWorkShop,
+            [self](AdWatchType type) {
+                if (self) self->OnLockWorkShopWatchFinish(type);
+            },
+            true);
+    }
+}
+
+void BaseWorkComponent::UnlockWorkShop() {
+    if (WorkShop) WorkShop->UnlockWorkShop();
+}
+
+void BaseWorkComponent::OnLockWorkShopWatchFinish(AdWatchType) {
+    if (WorkShop) WorkShop->UnlockWorkShopNoTime();
+}
+
+void BaseWorkComponent::LevelUp() {
+    if (!WorkShop) return;
+    const General* general = ConfigManager::Instance().general();
+    const int maxStage = general ? general->maxStage : 0;
+    if (WorkShop->Level() < ::WorkShop::maxLevel) {
+        SystemManager::Instance().PlayVibrate(HapticType::LightImpact);
+        WorkShop->LevelUp();
+    } else if (WorkShop->Stage() < maxStage) {
+        ShowOptionalForm("UI/UIResetWorkShop", FormArgs{WorkShop});
+    }
+}
+
+void BaseWorkComponent::StarLock() {
+    RefreshWorkShopInfo();
+    EventManager::Instance().EmitEvent(EventEnum::ShowNextLock);
+}
+
+void BaseWorkComponent::ShowOptionalForm(const std::string& path, const FormArgs& args) {
+    if (!engine::Resources::Exists(path)) {
+        LogClass::Log("form not in this build yet: " + path, "BaseWorkComponent");
+        return;
+    }
+    UI::Instance().ShowFormByPath(path, args);
+}
+
+void BaseWorkComponent::Fields(engine::FieldVisitor& v) {
+    BaseMonBehaviour::Fields(v);
+    v("nd_lock", nd_lock);
+    v("nd_unlockCost", nd_unlockCost);
+    v("nd_unlockTime", nd_unlockTime);
+    v("lb_unlockTime", lb_unlockTime);
+    v("nd_unlock", nd_unlock);
+    v("lb_cost", lb_cost);
+    v("lb_levelUpCost", lb_levelUpCost);
+    v("lb_speed", lb_speed);
+    v("lb_level", lb_level);
+    v("btn_levelUp", btn_levelUp);
+    v("nd_Stage", nd_Stage);
+    v("finger", finger);
+}

@@ -1,0 +1,82 @@
+#include "world/FactoryUnlockComponent.h"
+
+#include "core/EventManager.h"
+#include "economy/FactoryMgr.h"
+#include "engine/Clock.h"
+#include "flow/AdManager.h"
+#include "world/BaseFactoryComponent.h"
+#include "world/WorldText.h"
+
+void FactoryUnlockComponent::Awake() {
+    BaseMonBehaviour::Awake();
+    // While the panel is hidden its factory is open, and every enabling
+    // shows the price again, so listening while enabled is enough.
+    RegEvent(EventEnum::FactoryWaitUnlock, this, &FactoryUnlockComponent::OnFactoryWaitUnlock);
+}
+
+void FactoryUnlockComponent::OnEnable() {
+    BaseMonBehaviour::OnEnable();
+    ShowUnlockCost();
+}
+
+FactoryInfo* FactoryUnlockComponent::Factory() const {
+    BaseFactoryComponent* view = factoryComponent.get();
+    return view ? FactoryMgr::Instance().GetFactoryInfo(view->factoryID) : nullptr;
+}
+
+void FactoryUnlockComponent::ShowUnlockCost() {
+    FactoryInfo* f = Factory();
+    if (!f) return;
+    if (nd_unlockTime) nd_unlockTime->SetActive(f->WaitUnlock());
+    if (nd_unlockCost) nd_unlockCost->SetActive(!f->WaitUnlock());
+    std::string& s = *text_;
+    s.clear();
+    s += "<sprite=0>";
+    WorldText::AppendGold(s, f->GetUnlockCost());
+    WorldText::Set(lb_unlock.get(), s);
+}
+
+void FactoryUnlockComponent::OnUpdate() { ShowUnlockTime(); }
+
+void FactoryUnlockComponent::ShowUnlockTime() {
+    FactoryInfo* f = Factory();
+    if (!f || !f->WaitUnlock()) return;
+    std::string& s = *text_;
+    s.clear();
+    WorldText::AppendCountdown(s, f->EndUnlockTime() - engine::Clock::Now());
+    WorldText::Set(lb_unlockTime.get(), s);
+}
+
+void FactoryUnlockComponent::OnFactoryWaitUnlock(int id) {
+    BaseFactoryComponent* view = factoryComponent.get();
+    if (view && id == view->factoryID) ShowUnlockCost();
+}
+
+void FactoryUnlockComponent::OnClick(const std::string& name) {
+    FactoryInfo* f = Factory();
+    if (!f) return;
+    if (name == "btn_unlock") {
+        f->UnlockFactory();
+    } else if (name == "btn_ad") {
+        engine::Ref<FactoryUnlockComponent> self(this);
+        AdManager::Instance().ShowRewardAd(
+            AdWatchType::UnLockFactoryShop,
+            [self](AdWatchType type) {
+                if (self) self->OnLockFactoryShopWatchFinish(type);
+            },
+            true);
+    }
+}
+
+void FactoryUnlockComponent::OnLockFactoryShopWatchFinish(AdWatchType) {
+    if (FactoryInfo* f = Factory()) f->UnlockFactoryNoTime();
+}
+
+void FactoryUnlockComponent::Fields(engine::FieldVisitor& v) {
+    BaseMonBehaviour::Fields(v);
+    v("nd_unlockCost", nd_unlockCost);
+    v("nd_unlockTime", nd_unlockTime);
+    v("lb_unlock", lb_unlock);
+    v("lb_unlockTime", lb_unlockTime);
+    v("factoryComponent", factoryComponent);
+}

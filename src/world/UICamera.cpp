@@ -1,0 +1,60 @@
+#include "world/UICamera.h"
+
+#include "core/EventManager.h"
+#include "core/WorkShopConfig.h"
+#include "economy/WorkShop.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+
+void UICamera::Awake() {
+    BaseMonBehaviour::Awake();
+    instance_ = this;
+    // For the stage's whole life, shown or not.
+    EventManager::Instance().RegisterEvent<int>(EventEnum::WorkShopUnlock,
+                                                EventManager::MakeHandler(this, &UICamera::OnWorkShopUnlock));
+    subscribed_ = true;
+    if (stageCamera) stageCamera->SetEnabled(false);
+}
+
+void UICamera::OnDestroy() {
+    if (subscribed_ && EventManager::HasInstance())
+        EventManager::Instance().UnRegisterEvent<int>(EventEnum::WorkShopUnlock,
+                                                      HandlerId::Of(this, &UICamera::OnWorkShopUnlock));
+    subscribed_ = false;
+    if (instance_.get() == this) instance_ = nullptr;
+}
+
+void UICamera::OnWorkShopUnlock(int workShopID) {
+    ReCycleChild();
+    id = workShopID;
+    const WorkShopConfigInfo* row = WorkShop::GetConfigInfo(workShopID);
+    engine::GameObject* model = row ? engine::Resources::Load(row->ClearnessPrefab) : nullptr;
+    if (!model) return;
+    engine::GameObject* copy = engine::Instantiate(model, gameObject());
+    copy->transform()->localPosition = {0.f, 0.f, 4.5f};
+    std::vector<engine::MeshRenderer*> renderers;
+    copy->GetComponentsInChildren(renderers, true);
+    for (auto* r : renderers) r->layer = kPreviewLayer;
+    std::vector<engine::ParticleSystem*> effects;
+    copy->GetComponentsInChildren(effects, true);
+    for (auto* p : effects) p->layer = kPreviewLayer;
+    childNode = copy;
+    if (stageCamera) stageCamera->SetEnabled(true);
+}
+
+void UICamera::ReCycleChild() {
+    if (id != 0 && childNode) {
+        engine::GameObject::Destroy(childNode.get());
+        childNode = nullptr;
+    }
+    if (stageCamera) stageCamera->SetEnabled(false);
+}
+
+void UICamera::Fields(engine::FieldVisitor& v) {
+    BaseMonBehaviour::Fields(v);
+    v("childNode", childNode);
+    v("id", id);
+    v("stageCamera", stageCamera);
+}
