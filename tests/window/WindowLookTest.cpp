@@ -21,6 +21,7 @@
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PreviewView.h"
 #include "engine/ui/UIDrawList.h"
 #include "engine/ui/UIRenderCollector.h"
 
@@ -163,6 +164,58 @@ TEST_F(WindowLookTest, MultisamplingSmoothsTheEdgesWhereTheContextOffersIt) {
             between += v > 30 && v < 225;
         }
     EXPECT_GT(between, 40);
+}
+
+TEST_F(WindowLookTest, APreviewStageDrawsIntoItsElementUnderWhatComesAfterAndNowhereElse) {
+    Camera* world = LevelCamera();
+    world->transform()->localPosition = {0, 0, -10};
+    world->backgroundColor = {0, 0, 1, 1};
+    world->cullingMask = ~(1 << 30);
+    GameObject* stage = scene->CreateObject("UICamera");
+    stage->transform()->localPosition = {0, 0, -4.5f};
+    auto* stageCam = stage->AddComponent<Camera>();
+    stageCam->viewOnly = true;
+    stageCam->clearFlags = Camera::ClearFlags::DepthOnly;
+    stageCam->cullingMask = 1 << 30;
+    MeshRenderer* model = Shape("Model", ShapeKind::Box, {0, 0, 0}, {2, 2, 2}, {1, 0, 0, 1});
+    model->unlit = true;
+    model->layer = 30;
+    EXPECT_EQ(Camera::main(), world) << "the stage is never the main camera";
+
+    // A card, the preview on it, and a toast drawn after it across its top.
+    GameObject* ui = scene->CreateObject("UI", nullptr, true);
+    ui->AddComponent<Canvas>();
+    auto element = [&](const char* name, GameObject* parent, Vec2 size, Vec2 pos) {
+        GameObject* g = scene->CreateObject(name, parent, true);
+        auto* rt = static_cast<RectTransform*>(g->transform());
+        rt->sizeDelta = size;
+        rt->SetAnchoredPosition(pos);
+        return g;
+    };
+    GameObject* card = element("Card", ui, {600, 600}, {0, -300});
+    card->AddComponent<Image>()->color = {0, 1, 0, 1};
+    GameObject* view = element("Preview", card, {400, 400}, {0, 0});
+    view->AddComponent<PreviewView>()->stage = "UICamera";
+    element("Toast", ui, {750, 100}, {0, -180})->AddComponent<Image>()->color = {1, 1, 1, 1};
+    Draw();
+    const float k = 450.f / 750.f;
+    auto px = [&](float x, float y) { return At(int(225 + x * k), int(400 + y * k)); };
+    Rgb centre = px(0, -300), cardOnly = px(250, -300), toast = px(0, -180), above = px(0, 300);
+    EXPECT_GT(centre.r, 200) << "the model in the preview";
+    EXPECT_LT(centre.g, 60);
+    EXPECT_GT(cardOnly.g, 200) << "the card round the preview";
+    EXPECT_LT(cardOnly.r, 60);
+    EXPECT_GT(toast.sum(), 700) << "the toast over the preview";
+    EXPECT_GT(above.b, 200) << "the world camera does not see the stage's layer";
+    EXPECT_LT(above.r, 60);
+
+    // The form gone, the stage draws nowhere.
+    view->SetActive(false);
+    Draw();
+    int red = 0;
+    for (int y = 0; y < frame.height; y += 4)
+        for (int x = 0; x < frame.width; x += 4) red += At(x, y).r > 200 && At(x, y).g < 60;
+    EXPECT_EQ(red, 0);
 }
 
 // Screens shown one after another, each with a few sprites drawn large: far

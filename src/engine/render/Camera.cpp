@@ -62,7 +62,7 @@ Camera* FindCamera(const GameObject* g, bool flagged) {
     if (!g->activeInHierarchy()) return nullptr;
     for (const auto& c : g->components())
         if (auto* cam = dynamic_cast<Camera*>(c.get()))
-            if (cam->enabled() && !cam->destroyed() && (!flagged || cam->isMain)) return cam;
+            if (cam->enabled() && !cam->destroyed() && !cam->viewOnly && (!flagged || cam->isMain)) return cam;
     for (const auto& ch : g->children())
         if (Camera* cam = FindCamera(ch.get(), flagged)) return cam;
     return nullptr;
@@ -90,6 +90,7 @@ void Camera::Fields(FieldVisitor& v) {
     v("viewportSize", viewportSize);
     v("cullingMask", cullingMask);
     v("isMain", isMain);
+    v("viewOnly", viewOnly);
 }
 
 }  // namespace engine

@@ -27,6 +27,9 @@ public:
     int cullingMask = -1;
     // The camera Camera::main() prefers.
     bool isMain = false;
+    // Draws only into the interface's PreviewViews that name its object
+    // (preview stages), never on its own; Camera::main() passes it over.
+    bool viewOnly = false;
 
     // Viewport in pixels of the current surface.
     float pixelX() const;

@@ -11,7 +11,7 @@
 
 namespace engine {
 
-GlRenderer::GlRenderer(TtfFont& font) : ui_(font) {}
+GlRenderer::GlRenderer(TtfFont& font) : ui_(font) { ui_.SetPreviewDrawer(this); }
 
 GlRenderer::~GlRenderer() {
     if (drawFbo_ && drawFbo_ != fbo_) glDeleteFramebuffers(1, &drawFbo_);
@@ -87,6 +87,12 @@ void GlRenderer::DrawCamera(const Camera& camera) {
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
+    DrawView(camera, camera.projectionMatrix() * camera.worldToCameraMatrix(), x, y, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width_, height_);
+}
+
+void GlRenderer::DrawView(const Camera& camera, const Mat4& viewProj, int x, int y, int w, int h) {
     glDepthMask(GL_TRUE);
     if (camera.clearFlags == Camera::ClearFlags::SolidColor) {
         const Color& c = camera.backgroundColor;
@@ -95,7 +101,6 @@ void GlRenderer::DrawCamera(const Camera& camera) {
     } else if (camera.clearFlags == Camera::ClearFlags::DepthOnly) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
-    Mat4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
     if (camera.clearFlags == Camera::ClearFlags::SolidColor)
         if (const Sky* sky = camera.gameObject()->GetComponent<Sky>(); sky && sky->enabled())
             sky_.Draw(*sky, camera, viewProj, x, y, w, h, stats_);
@@ -103,6 +108,29 @@ void GlRenderer::DrawCamera(const Camera& camera) {
     shadows_.Draw(queue_, camera, viewProj, stats_);
     meshes_.DrawSeeThrough(queue_, camera, viewProj, stats_);
     particles_.Draw(queue_, camera, viewProj, stats_);
+}
+
+void GlRenderer::DrawPreview(const std::string& stage, const Rect& rect, const Rect* clip) {
+    if (!collected_) return;
+    const Camera* camera = nullptr;
+    for (const Camera* c : queue_.cameras())
+        if (c->viewOnly && c->gameObject()->name == stage) {
+            camera = c;
+            break;
+        }
+    if (!camera) return;
+    const int x = static_cast<int>(std::lround(rect.xMin())), y = static_cast<int>(std::lround(rect.yMin()));
+    const int w = static_cast<int>(std::lround(rect.width)), h = static_cast<int>(std::lround(rect.height));
+    Rect shown = clip ? Rect::Intersect(rect, *clip) : rect;
+    if (w <= 0 || h <= 0 || shown.width <= 0.f || shown.height <= 0.f) return;
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<int>(std::floor(shown.xMin())), static_cast<int>(std::floor(shown.yMin())),
+              static_cast<int>(std::ceil(shown.width)), static_cast<int>(std::ceil(shown.height)));
+    // The element's own shape, whatever the camera's viewport says.
+    Mat4 proj = Mat4::Perspective(camera->fieldOfView, static_cast<float>(w) / static_cast<float>(h),
+                                  camera->nearClipPlane, camera->farClipPlane);
+    DrawView(*camera, proj * camera->worldToCameraMatrix(), x, y, w, h);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width_, height_);
 }
@@ -117,7 +145,7 @@ void GlRenderer::DrawScene(const Scene& scene) {
     if (world && world->gameObject()->scene() != &scene) world = nullptr;
     if (!world)
         for (const Camera* c : queue_.cameras())
-            if (!c->overlay) {
+            if (!c->overlay && !c->viewOnly) {
                 world = c;
                 break;
             }
@@ -126,7 +154,7 @@ void GlRenderer::DrawScene(const Scene& scene) {
         hasWorldCamera_ = true;
     }
     for (const Camera* c : queue_.cameras())
-        if (!c->overlay) DrawCamera(*c);
+        if (!c->overlay && !c->viewOnly) DrawCamera(*c);
 }
 
 void GlRenderer::DrawUI(const UIDrawList& list) {
@@ -140,7 +168,7 @@ void GlRenderer::DrawOverlays(const Scene& scene) {
         collected_ = true;
     }
     for (const Camera* c : queue_.cameras())
-        if (c->overlay) DrawCamera(*c);
+        if (c->overlay && !c->viewOnly) DrawCamera(*c);
 }
 
 void GlRenderer::EndFrame() {

@@ -19,7 +19,9 @@ class TtfFont;
 // The OpenGL ES 3.0 renderer (it runs on desktop GL 3.3 core as well). A
 // frame is drawn into an offscreen framebuffer, so that the frame can be read
 // back at any time for a screenshot, and then copied to the window.
-class GlRenderer final : public Renderer {
+// Cameras marked viewOnly draw only where the interface's PreviewViews name
+// them, in the interface's drawing order.
+class GlRenderer final : public Renderer, private PreviewDrawer {
 public:
     explicit GlRenderer(TtfFont& font);
     ~GlRenderer() override;
@@ -47,6 +49,10 @@ public:
 
 private:
     void DrawCamera(const Camera& camera);
+    // The camera's clear and everything it sees, through `viewProj`, into
+    // the viewport and scissor already set.
+    void DrawView(const Camera& camera, const Mat4& viewProj, int x, int y, int w, int h);
+    void DrawPreview(const std::string& stage, const Rect& rect, const Rect* clip) override;
     void ResizeTarget(int width, int height);
 
     GlMeshPass meshes_;

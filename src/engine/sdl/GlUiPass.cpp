@@ -9,6 +9,7 @@
 #include "engine/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FontMetrics.h"
+#include "engine/ui/PreviewView.h"
 #include "engine/ui/UIDrawList.h"
 
 namespace engine {
@@ -311,8 +312,28 @@ void GlUiPass::EmitGlyph(const UIQuad& q, const Mat4* viewProj, int width, int h
     Emit(q, 2.f, s0, t0, s1, t1, g.u0, g.v0, g.u1, g.v1);
 }
 
+void GlUiPass::AddPreview(const UIQuad& q) {
+    const auto* view = q.source ? q.source->GetComponent<PreviewView>() : nullptr;
+    if (!view || q.world) return;
+    if (previewCount_ == previews_.size()) previews_.emplace_back();
+    Preview& p = previews_[previewCount_++];
+    p.at = vertices_.size() / 4;
+    p.stage.assign(view->stage);  // reuses the string's storage from earlier builds
+    float x0 = q.corners[0].x, y0 = q.corners[0].y, x1 = x0, y1 = y0;
+    for (const Vec3& c : q.corners) {
+        x0 = std::min(x0, c.x);
+        y0 = std::min(y0, c.y);
+        x1 = std::max(x1, c.x);
+        y1 = std::max(y1, c.y);
+    }
+    p.rect = Rect::MinMax(x0, y0, x1, y1);
+    p.clipped = q.clipped;
+    p.clip = q.clip;
+}
+
 void GlUiPass::Rebuild(const UIDrawList& list, const Mat4* viewProj, int width, int height, RenderStats& stats) {
     vertices_.clear();
+    previewCount_ = 0;
     sprites_.BeginFrame(width, height);
     worldQuads_ = 0;
     for (const UIQuad& q : list.quads()) {
@@ -320,6 +341,7 @@ void GlUiPass::Rebuild(const UIDrawList& list, const Mat4* viewProj, int width, 
             case UIQuad::Kind::Solid: Emit(q, 0.f, 0, 0, 1, 1, 0, 0, 0, 0); break;
             case UIQuad::Kind::Sprite: EmitSprite(q, viewProj, width, height, stats); break;
             case UIQuad::Kind::Glyph: EmitGlyph(q, viewProj, width, height, stats); break;
+            case UIQuad::Kind::Preview: AddPreview(q); break;
         }
         if (q.world) worldQuads_ = vertices_.size() / 4;
     }
@@ -372,38 +394,54 @@ void GlUiPass::Draw(const UIDrawList& list, const Mat4* viewProj, int width, int
     }
     const size_t quads = vertices_.size() / 4;
     stats.uiQuads = static_cast<int>(quads);
-    if (quads == 0) return;
+    if (quads == 0 && previewCount_ == 0) return;
 
-    program_.Use();
-    Mat4 screen = Mat4::Ortho(0.f, static_cast<float>(width), 0.f, static_cast<float>(height), -1.f, 1.f);
-    glUniformMatrix4fv(uScreen_, 1, GL_FALSE, screen.m);
-    Mat4 none;
-    std::fill(std::begin(none.m), std::end(none.m), 0.f);  // collapses world quads when no camera sees them
-    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj ? viewProj->m : none.m);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, sprites_.texture());
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, glyphs_.texture());
-    glUniform1i(uSprites_, 0);
-    glUniform1i(uGlyphs_, 1);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    glBindVertexArray(vao_);
+    auto bind = [&] {
+        program_.Use();
+        Mat4 screen = Mat4::Ortho(0.f, static_cast<float>(width), 0.f, static_cast<float>(height), -1.f, 1.f);
+        glUniformMatrix4fv(uScreen_, 1, GL_FALSE, screen.m);
+        Mat4 none;
+        std::fill(std::begin(none.m), std::end(none.m), 0.f);  // collapses world quads when no camera sees them
+        glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj ? viewProj->m : none.m);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, sprites_.texture());
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, glyphs_.texture());
+        glUniform1i(uSprites_, 0);
+        glUniform1i(uGlyphs_, 1);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glBindVertexArray(vao_);
+    };
+    auto drawQuads = [&](size_t from, size_t to) {
+        if (to <= from) return;
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((to - from) * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(from * 6 * sizeof(uint32_t)));
+        ++stats.drawCalls;
+    };
+    bind();
     // World-space quads hide behind the world's geometry; screen quads sit in
     // front of everything and skip the depth test.
     if (worldQuads_ > 0) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(worldQuads_ * 6), GL_UNSIGNED_INT, nullptr);
-        ++stats.drawCalls;
+        drawQuads(0, worldQuads_);
     }
     glDisable(GL_DEPTH_TEST);
-    if (quads > worldQuads_) {
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((quads - worldQuads_) * 6), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(worldQuads_ * 6 * sizeof(uint32_t)));
-        ++stats.drawCalls;
+    // Preview stages draw where their element stands in the order: over
+    // what came before, under what comes after.
+    size_t next = worldQuads_;
+    for (size_t i = 0; i < previewCount_; ++i) {
+        const Preview& p = previews_[i];
+        if (!previewDrawer_) break;
+        drawQuads(next, p.at);
+        next = std::max(next, p.at);
+        previewDrawer_->DrawPreview(p.stage, p.rect, p.clipped ? &p.clip : nullptr);
+        bind();
+        glDisable(GL_DEPTH_TEST);
     }
+    drawQuads(next, quads);
     glBindVertexArray(0);
     glActiveTexture(GL_TEXTURE0);
 }

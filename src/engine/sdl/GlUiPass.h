@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Mat4.h"
+#include "engine/ui/Rect.h"
 #include "engine/render/RenderStats.h"
 #include "engine/sdl/GlProgram.h"
 #include "engine/sdl/GlyphAtlas.h"
@@ -16,6 +17,14 @@ namespace engine {
 class Camera;
 class UIDrawList;
 struct UIQuad;
+
+// Draws a preview stage's camera into a rectangle of the interface (screen
+// pixels, origin bottom-left), clipped to `clip` when there is one.
+class PreviewDrawer {
+public:
+    virtual ~PreviewDrawer() = default;
+    virtual void DrawPreview(const std::string& stage, const Rect& rect, const Rect* clip) = 0;
+};
 
 // Draws the interface's quads in one draw call: solid rectangles, sprites
 // (nine-sliced where their picture has borders) and glyphs share one vertex
@@ -32,6 +41,8 @@ public:
 
     bool Init(bool es, std::string& error);
     const SpriteAtlas& sprites() const { return sprites_; }
+    // Who draws the PreviewViews' stages (nullptr: they show nothing).
+    void SetPreviewDrawer(PreviewDrawer* drawer) { previewDrawer_ = drawer; }
     // `viewProj` places the quads of world-space canvases; nullptr: no camera, they are not drawn.
     void Draw(const UIDrawList& list, const Mat4* viewProj, int width, int height, RenderStats& stats);
 
@@ -50,6 +61,7 @@ private:
     void Rebuild(const UIDrawList& list, const Mat4* viewProj, int width, int height, RenderStats& stats);
     void EmitSprite(const UIQuad& q, const Mat4* viewProj, int width, int height, RenderStats& stats);
     void EmitGlyph(const UIQuad& q, const Mat4* viewProj, int width, int height, RenderStats& stats);
+    void AddPreview(const UIQuad& q);
 
     TtfFont& font_;
     GlProgram program_;
@@ -62,6 +74,17 @@ private:
     size_t worldQuads_ = 0;
     std::vector<uint32_t> indexScratch_;
     SpriteAtlas sprites_;
+    // Preview stages of the current build, in drawing order; `at` is the
+    // number of quads drawn before each.
+    struct Preview {
+        size_t at = 0;
+        std::string stage;
+        Rect rect, clip;
+        bool clipped = false;
+    };
+    std::vector<Preview> previews_;
+    size_t previewCount_ = 0;
+    PreviewDrawer* previewDrawer_ = nullptr;
     float page_ = 0.f;  // the atlas page of the sprite being emitted
     // Some sprite found no room in the atlas: the next frame builds again.
     bool spriteRetry_ = false;

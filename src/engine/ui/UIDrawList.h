@@ -17,6 +17,7 @@ struct UIQuad {
         Solid,   // a plain coloured rectangle
         Sprite,  // the picture `sprite` (by name), the part uvMin..uvMax of it
         Glyph,   // the glyph `codepoint` of the UI font at `fontSize`
+        Preview,  // the PreviewView on `source`: its stage camera draws into the quad
     };
     // A radial fill the renderer cuts (horizontal and vertical fills are
     // already applied to the corners and uv range).

@@ -9,6 +9,7 @@
 #include "engine/Sprite.h"
 #include "engine/ui/CanvasWalker.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/PreviewView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIDrawList.h"
 
@@ -163,6 +164,12 @@ void UIRenderCollector::EmitText(const UIElement& e, UIDrawList& out) {
     }
 }
 
+void UIRenderCollector::EmitPreview(const UIElement& e, UIDrawList& out) {
+    auto* view = e.object->GetComponent<PreviewView>();
+    if (!view || !view->enabled() || view->stage.empty() || e.worldSpace || e.alpha <= 0.f) return;
+    if (UIQuad* q = AddQuad(e, e.rect, {1, 1, 1, e.alpha}, out)) q->kind = UIQuad::Kind::Preview;
+}
+
 void UIRenderCollector::Build(const Scene& scene, UIDrawList& out) {
     LayoutRebuilder::RebuildScene(&scene, canvases_);
     out.BeginBuild();
@@ -170,6 +177,7 @@ void UIRenderCollector::Build(const Scene& scene, UIDrawList& out) {
         CanvasWalker::Walk(*canvas, [&](const UIElement& e) {
             EmitImage(e, out);
             EmitText(e, out);
+            EmitPreview(e, out);
             return true;
         });
     out.EndBuild();

@@ -22,6 +22,7 @@ public:
 private:
     void EmitImage(const UIElement& e, UIDrawList& out);
     void EmitText(const UIElement& e, UIDrawList& out);
+    void EmitPreview(const UIElement& e, UIDrawList& out);
 
     std::vector<Canvas*> canvases_;
 };

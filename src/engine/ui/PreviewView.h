@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+
+#include "engine/Component.h"
+
+namespace engine {
+
+// A window in the interface onto a 3D preview stage: the camera whose
+// object is named `stage` (a Camera with `viewOnly` set, which draws nowhere
+// else) renders what it sees into this element's rectangle, in the
+// interface's drawing order: over the panels drawn before the element,
+// under everything drawn after it (later siblings, popups above, the toast
+// layer). Only screen-space canvases show it; a mask above clips it.
+//
+// How the workshop preview uses it: the stage object (UICamera) carries a
+// Camera with "viewOnly": true, "clearFlags": 1 (depth only: the card shows
+// through behind the model) and a "cullingMask" of one layer of its own
+// (say bit 30, 1073741824), and the world camera's mask leaves that layer
+// out. The preview model's MeshRenderers use that layer (a template's
+// renderers can be set to it after the copy is made) and the model stands
+// in front of the stage camera (the stage puts it at (0, 0, 4.5) in its
+// space, so the camera looks along +z at it). The lock form places an
+// element with {"type": "PreviewView", "stage": "UICamera"} where the model
+// shows; turning the model turns it in the form.
+class PreviewView : public Component {
+    GW_COMPONENT(PreviewView)
+public:
+    // Name of the object whose camera renders into this element.
+    std::string stage;
+
+    void Fields(FieldVisitor& v) override;
+};
+
+}  // namespace engine
