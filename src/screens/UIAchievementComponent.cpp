@@ -1,6 +1,7 @@
 #include "screens/UIAchievementComponent.h"
 
 #include "economy/AchievementInfo.h"
+#include "engine/GameObject.h"
 #include "screens/UIAchievement.h"
 #include "ui/UI.h"
 
