@@ -4,7 +4,9 @@
 //              against a frame that only clears and presents;
 //   heap       allocations per frame in steady state (labels unchanged);
 //   start-up   process start to the first presented frame against a minimal
-//              SDL2 program that opens a window and presents one frame.
+//              SDL2 program that opens a window and presents one frame;
+//   world      a factory of ten rows with 100 moving products against a
+//              clear-and-present frame (WorldBench.cpp).
 // Run under Xvfb: xvfb-run -a -s "-screen 0 800x1400x24" gw_window_bench
 #include <GLES3/gl3.h>
 #include <malloc.h>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "HeapCounter.h"
+#include "WorldBench.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/RectTransform.h"
@@ -264,11 +267,16 @@ int RunStartup(const char* self) {
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--startup-child") == 0) return StartupChild();
-    bool frames = true, startup = true;
-    if (argc > 1 && std::strcmp(argv[1], "--frames") == 0) startup = false;
-    if (argc > 1 && std::strcmp(argv[1], "--startup") == 0) frames = false;
+    bool frames = true, startup = true, world = true;
+    if (argc > 1 && std::strcmp(argv[1], "--frames") == 0) startup = world = false;
+    if (argc > 1 && std::strcmp(argv[1], "--startup") == 0) frames = world = false;
+    if (argc > 1 && std::strcmp(argv[1], "--world") == 0) frames = startup = false;
     int status = 0;
     if (frames) status |= RunFrames();
+    if (world) {
+        Window w;
+        status |= w.Open() ? RunWorldFrames(*w.platform) : 1;
+    }
     if (startup) status |= RunStartup(argv[0]);
     return status;
 }
