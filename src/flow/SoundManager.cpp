@@ -5,6 +5,49 @@
 #include "engine/GameObject.h"
 #include "engine/audio/AudioSource.h"
 #include "flow/SystemManager.h"
+#include "engine/Time.h"
+#include "engine/ui/Button.h"
+
+namespace {
+void ClickSound(engine::Button& /*button*/) {
+    if (SoundManager* s = SoundManager::Existing()) s->PlayCue(SoundManager::Cue::Click);
+}
+}  // namespace
+
+const std::string& SoundManager::CueName(Cue cue) {
+    static const std::string names[] = {"Click", "Coin", "Unlock", "LevelUp"};
+    return names[static_cast<int>(cue)];
+}
+
+void SoundManager::Init() {
+    engine::Button::SetClickHook(&ClickSound);
+    RegEvent(EventEnum::GetGold, this, &SoundManager::OnGetGold);
+    RegEvent(EventEnum::WorkShopUnlock, this, &SoundManager::OnUnlock);
+    RegEvent(EventEnum::FactoryUnlock, this, &SoundManager::OnUnlock);
+    RegEvent(EventEnum::WorkShopLevelUp, this, &SoundManager::OnLevelUp);
+    RegEvent(EventEnum::WorkShopStageUp, this, &SoundManager::OnLevelUp);
+    RegEvent(EventEnum::FactoryResetUp, this, &SoundManager::OnLevelUp);
+}
+
+void SoundManager::OnDestroy() {
+    if (Existing() == this || !Existing()) engine::Button::SetClickHook(nullptr);
+    BaseMonBehaviour::OnDestroy();
+}
+
+void SoundManager::PlayCue(Cue cue) {
+    if (cue == Cue::Coin) {
+        const double now = engine::Time::realtimeSinceStartup;
+        if (lastCoin_ >= 0 && now - lastCoin_ < kCoinGap && now >= lastCoin_) return;
+        lastCoin_ = now;
+    }
+    PlayerSoundName(CueName(cue));
+}
+
+void SoundManager::OnGetGold(double delta) {
+    if (delta > 0) PlayCue(Cue::Coin);
+}
+void SoundManager::OnUnlock(int /*id*/) { PlayCue(Cue::Unlock); }
+void SoundManager::OnLevelUp(int /*id*/) { PlayCue(Cue::LevelUp); }
 
 const std::string* SoundManager::ClipToPlay(const std::string& soundName) const {
     if (SystemManager::Instance().IsSound() == 0) return nullptr;

@@ -29,6 +29,8 @@ void SystemManager::SetSound() { SetIsSound(isSound != 1 ? 1 : 0); }
 void SystemManager::SetVibration() { SetIsVibration(isVibration != 1 ? 1 : 0); }
 
 void SystemManager::PlayVibrate(HapticType type) {
+    // The player can switch vibration off in the settings popup; off means off.
+    if (isVibration == 0) return;
     switch (type) {
         case HapticType::LightImpact:
             engine::Haptics::Current().LightImpact();

@@ -30,7 +30,7 @@ public:
     void SetSound();
     void SetVibration();
 
-    // Plays one pattern; the vibration setting does not gate it.
+    // Plays one pattern, unless the player switched vibration off (0).
     void PlayVibrate(HapticType type = HapticType::LightImpact);
 
     // The settings for the automation driver.

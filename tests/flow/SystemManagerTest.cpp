@@ -60,17 +60,24 @@ TEST_F(SystemManagerTest, TogglesTurnOnAnythingButOneAndStoreAtOnce) {
     EXPECT_EQ(SystemManager::Instance().IsHasAd(), 0);
 }
 
-TEST_F(SystemManagerTest, PlayVibrateIgnoresTheVibrationSetting) {
+TEST_F(SystemManagerTest, PlayVibrateFollowsTheVibrationSetting) {
+    // The settings popup lets the player switch vibration off: then nothing buzzes.
     engine::RecordingHaptics haptics;
     SystemManager& s = SystemManager::Instance();
     s.Init();
-    for (int setting : {1, 0}) {
-        s.SetVibration(setting);
+    struct Case {
+        int setting;
+        int buzzes;
+    } cases[] = {{1, 1}, {0, 0}, {2, 1}};
+    for (const Case& c : cases) {
+        s.SetVibration(c.setting);
         log.Clear();
         int before = haptics.lightImpacts;
         s.PlayVibrate(HapticType::LightImpact);
-        EXPECT_EQ(haptics.lightImpacts, before + 1) << "setting " << setting;
-        EXPECT_EQ(log.Infos(), std::vector<std::string>{"[SystemManager]:PlayVibrate"});
+        EXPECT_EQ(haptics.lightImpacts, before + c.buzzes) << "setting " << c.setting;
+        EXPECT_EQ(log.Infos(), c.buzzes ? std::vector<std::string>{"[SystemManager]:PlayVibrate"}
+                                        : std::vector<std::string>{})
+            << "setting " << c.setting;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/input/InputQueue.h"
+#include "engine/input/Keys.h"
 #include "engine/render/PngWriter.h"
 #include "engine/ui/FontMetrics.h"
 
@@ -214,6 +215,10 @@ void SdlPlatform::PushPointer(const SDL_Event& e) {
 bool SdlPlatform::PollEvents(Scene* scene) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        // Android's back key and Escape on a desktop close the top-most popup.
+        if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+            (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+            Keys::Press(Keys::Key::Back);
         const bool panelKeeps = panel_ && imgui_.ProcessEvent(e);
         switch (e.type) {
             case SDL_QUIT:
