@@ -1,0 +1,221 @@
+#include "WorldFixture.h"
+
+#include "core/EventManager.h"
+#include "core/WorkLevelSpeed.h"
+#include "economy/UpgradeInfo.h"
+#include "economy/UpgradeMgr.h"
+#include "world/BaseResetFactoryComponent.h"
+#include "world/CollectComponent.h"
+#include "world/WorldText.h"
+
+namespace {
+
+bool Shown(const engine::Ref<engine::GameObject>& g) { return g && g->activeInHierarchy(); }
+std::string TextOf(const engine::Ref<engine::Text>& t) { return t ? t->text() : std::string("<none>"); }
+
+TEST_F(WorldTest, NewGameShowsWorkshopOneReadyToUnlock) {
+    StartWorld();
+    WorkShopComponent* row = Row(1);
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(Shown(row->nd_lock));
+    EXPECT_TRUE(Shown(row->nd_unlockCost));
+    EXPECT_FALSE(Shown(row->nd_unlockTime));
+    EXPECT_FALSE(Shown(row->nd_unlock));
+    EXPECT_TRUE(Shown(row->finger));
+    EXPECT_EQ(TextOf(row->lb_cost), "<sprite=0> 0");
+    // The other rows wait, hidden; only the next one offers its lock panel.
+    for (int id = 2; id <= 10; ++id) {
+        EXPECT_FALSE(Shown(Row(id)->nd_lock)) << id;
+        EXPECT_FALSE(Shown(Row(id)->finger)) << id;
+    }
+    EXPECT_EQ(TextOf(Row(7)->lb_id), "7");
+    EXPECT_EQ(TextOf(Row(23)->lb_id), "23");
+}
+
+TEST_F(WorldTest, FactoryFacesFollowTheirLockState) {
+    StartWorld();
+    BaseFactoryComponent* open = FactoryView(1);
+    BaseFactoryComponent* locked = FactoryView(2);
+    ASSERT_TRUE(open && locked);
+    for (auto& g : open->LockShowList) EXPECT_TRUE(g->activeSelf());
+    for (auto& g : open->UnlockShowList) EXPECT_FALSE(g->activeSelf());
+    for (auto& g : locked->LockShowList) EXPECT_FALSE(g->activeSelf());
+    for (auto& g : locked->UnlockShowList) EXPECT_TRUE(g->activeSelf());
+    EXPECT_FLOAT_EQ(locked->transform()->position().x, 30.f) << "factories stand moveX apart";
+    Mgr().GetFactoryInfo(2)->UnlockFactoryNoTime();
+    for (auto& g : locked->LockShowList) EXPECT_TRUE(g->activeSelf());
+    for (auto& g : locked->UnlockShowList) EXPECT_FALSE(g->activeSelf());
+}
+
+TEST_F(WorldTest, PayingStartsTheWaitThenTheUnlockAnimationHandsOnTheLockPanel) {
+    StartWorld([] { Open(1, 1); });
+    PlayerManager::Instance().SetGold(1e9);
+    WorkShopComponent* row = Row(2);
+    ASSERT_TRUE(Shown(row->nd_lock));
+    row->OnClick("btn_lock");
+    ASSERT_TRUE(Shop(2).WaitUnlock());
+    EXPECT_TRUE(Shown(row->nd_unlockTime));
+    EXPECT_FALSE(Shown(row->nd_unlockCost));
+    Frames(1);
+    EXPECT_EQ(TextOf(row->lb_unlockTime).size(), 8u) << TextOf(row->lb_unlockTime);
+    clock.AdvanceSeconds(Shop(2).GetWaitUnlockTimeSec() + 1);
+    Frames(1);
+    ASSERT_TRUE(Shop(2).IsUnlock());
+    EXPECT_TRUE(row->unlocking());
+    EXPECT_FALSE(Shown(row->nd_lock));
+    EXPECT_TRUE(Shown(row->nd_unlock));
+    EXPECT_FALSE(row->leftJoin->gameObject()->activeSelf());
+    EXPECT_FALSE(Shown(Row(3)->nd_lock)) << "the next lock panel waits for the end";
+    Seconds(2.9);
+    EXPECT_TRUE(row->unlocking());
+    log.Clear();
+    Seconds(0.2);
+    EXPECT_FALSE(row->unlocking()) << "the animation lasts 3 s";
+    EXPECT_TRUE(Shown(Row(3)->nd_lock));
+    EXPECT_TRUE(row->leftJoin->gameObject()->activeSelf());
+    EXPECT_TRUE(Approx(row->diaopai->localScale, {1, 1, 1}));
+    EXPECT_TRUE(Approx(row->guandao->localPosition, {0, 0, 0}));
+    // The lock form is asked for; until its screen exists that is a quiet note.
+    EXPECT_TRUE(log.Contains("UI/UILock")) << "no request for the lock form";
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+TEST_F(WorldTest, LevelButtonAndLabelsFollowLevelStageAndGold) {
+    StartWorld([] { Open(1, 1); });
+    WorkShopComponent* row = Row(1);
+    PlayerManager::Instance().SetGold(0);
+    EXPECT_FALSE(row->btn_levelUp->interactable) << "level 1 costs more than nothing";
+    PlayerManager::Instance().SetGold(1e12);
+    EXPECT_TRUE(row->btn_levelUp->interactable);
+    Frames(1);
+    EXPECT_EQ(TextOf(row->lb_level), "Lv 1");
+    row->OnClick("btn_levelUp");
+    EXPECT_EQ(Shop(1).Level(), 2);
+    Frames(1);
+    EXPECT_EQ(TextOf(row->lb_level), "Lv 2");
+    EXPECT_EQ(TextOf(row->lb_speed).rfind("<sprite=0> ", 0), 0u);
+    EXPECT_NE(TextOf(row->lb_speed).find("/s"), std::string::npos);
+
+    const int maxStage = ConfigManager::Instance().general()->maxStage;
+    struct Case {
+        int stage;
+        double gold;
+        bool interactable;
+        const char* price;
+    } cases[] = {{0, 0, true, "ReSet"}, {maxStage - 1, 0, true, "ReSet"}, {maxStage, 1e300, false, "Max"}};
+    for (const Case& c : cases) {
+        Shop(1).SetStage(c.stage);
+        Shop(1).SetLevel(WorkShop::maxLevel);
+        PlayerManager::Instance().SetGold(c.gold);
+        EXPECT_EQ(row->btn_levelUp->interactable, c.interactable) << "stage " << c.stage;
+        EXPECT_EQ(TextOf(row->lb_levelUpCost), c.price) << "stage " << c.stage;
+        EXPECT_EQ(Shown(row->nd_Stage), c.stage > 0);
+    }
+}
+
+TEST_F(WorldTest, LevelModelIsSwappedOnlyWhenItsKindChanges) {
+    StartWorld([] { Open(1, 1); });
+    WorkShopComponent* row = Row(1);
+    const auto* levels = ConfigManager::GetConfig<WorkLevelSpeed>();
+    engine::GameObject* previous = row->luoxuanjiangParent->GetChild(0)->gameObject();
+    PoolType previousKind = row->LuoXuanType;
+    EXPECT_EQ(previousKind, PoolType::LuoXuanJiang1);
+    for (int level = 2; level <= WorkShop::maxLevel; ++level) {
+        Shop(1).SetLevel(level);
+        ASSERT_EQ(row->luoxuanjiangParent->childCount(), 1) << "one model at a time, level " << level;
+        engine::GameObject* model = row->luoxuanjiangParent->GetChild(0)->gameObject();
+        const PoolType kind = levels->GetConfigInfoByKey(level)->Type;
+        EXPECT_EQ(row->LuoXuanType, kind);
+        if (kind == previousKind)
+            EXPECT_EQ(model, previous) << "level " << level << " shares its kind: same model object";
+        else
+            EXPECT_NE(model, previous) << "level " << level << " changes the kind";
+        previous = model;
+        previousKind = kind;
+    }
+    EXPECT_EQ(previousKind, PoolType::LuoXuanJiang6);
+}
+
+TEST_F(WorldTest, EfficientProductionRefreshesOnlyTheFirstThreeOfEachFactory) {
+    StartWorld([] {
+        Open(1, 10);
+        Mgr().GetFactoryInfo(2)->UnlockFactoryNoTime();
+        Open(11, 15);
+    });
+    auto mark = [&] {
+        for (int id : {1, 2, 3, 4, 10, 11, 13, 14}) Row(id)->lb_speed->SetText("stale");
+    };
+    auto refreshed = [&] {
+        std::vector<int> out;
+        for (int id : {1, 2, 3, 4, 10, 11, 13, 14})
+            if (Row(id)->lb_speed->text() != "stale") out.push_back(id);
+        return out;
+    };
+    struct Case {
+        UpgradeType type;
+        std::vector<int> expected;
+    } cases[] = {{UpgradeType::EfficientProduction, {1, 2, 3, 11, 13}},
+                 {UpgradeType::ProductPrize, {1, 2, 3, 4, 10, 11, 13, 14}},
+                 {UpgradeType::PipelineSpeed, {}},
+                 {UpgradeType::AutoCollectTime, {}}};
+    for (const Case& c : cases) {
+        mark();
+        UpgradeInfo info(c.type, 1, nullptr);
+        EventManager::Instance().EmitEvent<UpgradeInfo*>(EventEnum::GradeLevelUp, &info);
+        EXPECT_EQ(refreshed(), c.expected) << EnumName(c.type);
+    }
+}
+
+TEST_F(WorldTest, CountdownDropsTheDays) {
+    const std::pair<double, const char*> cases[] = {
+        {25 * 3600.0, "01:00:00"}, {3909.0, "01:05:09"}, {59.9, "00:00:59"}, {0.0, "00:00:00"},
+        {-5.0, "00:00:00"},        {86399.0, "23:59:59"}};
+    for (auto [seconds, text] : cases) {
+        std::string s;
+        WorldText::AppendCountdown(s, static_cast<int64_t>(seconds * engine::kTicksPerSecond));
+        EXPECT_EQ(s, text) << seconds;
+    }
+}
+
+TEST_F(WorldTest, AWaitOfTwentyFiveHoursReadsOneHour) {
+    StartWorld([] { Open(1, 1); });
+    WorkShop& shop = Shop(2);
+    shop.SetEndUnlockTime(engine::Clock::Now() + 25LL * 3600 * engine::kTicksPerSecond);
+    shop.SetWaitUnlock(true);
+    Frames(1);
+    EXPECT_EQ(TextOf(Row(2)->lb_unlockTime), "01:00:00");
+}
+
+TEST_F(WorldTest, ResetPanelShowsOnceEveryWorkshopIsOpen) {
+    StartWorld([] { Open(1, 9); });
+    BaseFactoryComponent* view = FactoryView(1);
+    EXPECT_FALSE(view->Upgrade->gameObject()->activeSelf());
+    Shop(10).UnlockWorkShopNoTime();
+    EXPECT_TRUE(view->Upgrade->gameObject()->activeSelf()) << "the last unlock shows it at once";
+    const std::string cost = TextOf(view->Upgrade->lb_cost);
+    EXPECT_EQ(cost.rfind("<sprite=0>", 0), 0u);
+    PlayerManager::Instance().SetGold(1e300);
+    view->Upgrade->OnClick("btn_up");
+    EXPECT_EQ(Mgr().GetFactoryInfo(1)->ResetCount(), 1);
+    EXPECT_FALSE(view->Upgrade->gameObject()->activeSelf());
+}
+
+TEST_F(WorldTest, CollectMovesTheWaitingGoldToTheWallet) {
+    StartWorld([] { Open(1, 2); });
+    auto* collect = scene->FindObjectOfType<CollectComponent>();
+    ASSERT_NE(collect, nullptr);
+    PlayerManager::Instance().SetGold(0);
+    collect->OnClick("btnCollect");  // nothing waiting: still the flash, 0 gold
+    EXPECT_TRUE(collect->flashAnimation->isPlaying());
+    EXPECT_EQ(PlayerManager::Instance().Gold(), 0.0);
+    Seconds(8);
+    const double waiting = Mgr().GetFactoryInfo(1)->GetAllWorkGold();
+    ASSERT_GT(waiting, 0);
+    EXPECT_EQ(collect->lb_workAllGold->text().rfind("<sprite=0>", 0), 0u);
+    collect->OnClick("btnCollect");
+    EXPECT_EQ(PlayerManager::Instance().Gold(), waiting);
+    EXPECT_EQ(Mgr().GetFactoryInfo(1)->GetAllWorkGold(), 0.0);
+    EXPECT_EQ(collect->lb_workAllGold->text(), "<sprite=0>0");
+}
+
+}  // namespace
