@@ -55,6 +55,7 @@ void UIOffline::OnShow(const FormArgs& args) {
         return;
     }
     paid_ = false;
+    adPending_ = false;
     money = amount;
     if (lb_money) lb_money->SetText(MathSelf::BigNumber(money).ToString());
 }
@@ -68,13 +69,22 @@ void UIOffline::OnClick(const std::string& name) {
         ShowGoldAction();
         CloseForm();
     } else if (name == "btnAD") {
+        // One ad at a time: a second tap while it plays neither starts another nor says "not ready".
+        if (adPending_) return;
+        AdManager& ads = AdManager::Instance();
+        adPending_ = ads.RewardReady();
         engine::Ref<UIOffline> self(this);
-        AdManager::Instance().ShowRewardAd(
+        ads.ShowRewardAd(
             AdWatchType::Offline,
             [self](AdWatchType type) {
-                if (self) self->GetADOfflineReward(type);
+                if (!self) return;
+                self->adPending_ = false;
+                self->GetADOfflineReward(type);
             },
-            true);
+            true,
+            [self] {
+                if (self) self->adPending_ = false;
+            });
     } else if (name == "btnDiamond") {
         const General* g = ConfigManager::Instance().general();
         if (g && PlayerManager::Instance().CheckEnoughCount(PrizeType::Diamond, g->OfflineDiamondCost, true))

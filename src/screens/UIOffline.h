@@ -37,4 +37,5 @@ public:
 
 private:
     bool paid_ = false;
+    bool adPending_ = false;
 };
