@@ -72,6 +72,7 @@ TEST_F(RenderQueueTest, CarriesTheGradientAndGlossOfEachShape) {
     scene.Adopt(std::move(tank), nullptr);
     GameObject* plain = Shape("Plain", ShapeKind::Box, nullptr, {0.9f, 0.2f, 0.1f, 1});
     plain->GetComponent<MeshRenderer>()->colorTop = {0, 1, 0, 1};  // set without asking for the gradient
+    plain->GetComponent<MeshRenderer>()->occlusion = 3.f;          // beyond the range
 
     queue.Collect(scene);
     ASSERT_EQ(queue.meshes().size(), 2u);
@@ -80,9 +81,11 @@ TEST_F(RenderQueueTest, CarriesTheGradientAndGlossOfEachShape) {
             EXPECT_NEAR(m.colorTop.g, 0xC0 / 255.f, 1e-3f);
             EXPECT_NEAR(m.color.g, 0x40 / 255.f, 1e-3f);
             EXPECT_FLOAT_EQ(m.gloss, 0.5f);
+            EXPECT_FLOAT_EQ(m.occlusion, 0.15f);
         } else {
             EXPECT_EQ(m.colorTop, m.color);  // one colour top to bottom
             EXPECT_FLOAT_EQ(m.gloss, 0.f);
+            EXPECT_FLOAT_EQ(m.occlusion, 1.f);
         }
     }
 }

@@ -22,6 +22,7 @@ void MeshRenderer::Fields(FieldVisitor& v) {
     if (!(colorTop == topBefore)) gradient = true;
     v("gradient", gradient);
     v("gloss", gloss);
+    v("occlusion", occlusion);
     v("layer", layer);
     v("unlit", unlit);
 }

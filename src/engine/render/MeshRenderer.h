@@ -13,6 +13,8 @@ namespace engine {
 //   "gradient"  false draws `color` alone even where colorTop is set
 //   "gloss"     0 ... 1: strength of the key light's highlight (metal, glass,
 //               polished paint ~0.5; wood, cloth 0)
+//   "occlusion" 0 ... 1: how much darker the shape's foot is than its top
+//               (default 0.15), the shade that sets a thing on the ground
 //   "unlit"     shows the colour as it is (glows, screens)
 //   "layer"     cameras pick what they draw by layer (0 ... 31)
 class MeshRenderer : public Component {
@@ -22,6 +24,7 @@ public:
     Color colorTop{0.8f, 0.8f, 0.8f, 1.f};
     bool gradient = false;
     float gloss = 0.f;
+    float occlusion = 0.15f;
     // Cameras pick what they draw by layer (0 ... 31).
     int layer = 0;
     // Unlit shapes show their colour as it is (glows, screens).

@@ -106,6 +106,7 @@ void RenderQueue::Walk(const GameObject* g, const Mat4& parent) {
         item.color = renderer->color;
         item.colorTop = renderer->topColor();
         item.gloss = Clamp01(renderer->gloss);
+        item.occlusion = Clamp01(renderer->occlusion);
         item.shape = filter->shape.Normalized();
         item.layer = renderer->layer;
         item.unlit = renderer->unlit;

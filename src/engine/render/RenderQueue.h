@@ -24,6 +24,7 @@ public:
         Color color;     // bottom of the gradient
         Color colorTop;  // top of the gradient (= color without one)
         float gloss = 0.f;
+        float occlusion = 0.f;
         MeshShape shape;
         int layer = 0;
         bool unlit = false;

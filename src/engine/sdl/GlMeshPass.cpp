@@ -27,7 +27,7 @@ uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColor;
-out vec2 vParams;
+out vec3 vParams;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPos, 1.0);
@@ -36,7 +36,9 @@ void main() {
     vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
     // The two-colour gradient runs up the unit shape.
     vColor = mix(iColor, iColorTop, clamp(aPos.y + 0.5, 0.0, 1.0));
-    vParams = iParams.xy;
+    // Darker towards the shape's foot: a cheap stand-in for the light the ground takes away.
+    float foot = 1.0 - iParams.z * (1.0 - smoothstep(-0.5, 0.2, aPos.y));
+    vParams = vec3(iParams.xy, foot);
 }
 )";
 
@@ -46,7 +48,7 @@ const char* kFragment = R"(
 in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColor;
-in vec2 vParams;
+in vec3 vParams;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -63,7 +65,7 @@ void main() {
     float key = clamp((dot(n, l) + 0.2) / 1.2, 0.0, 1.0);
     vec3 hemi = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
     vec3 base = vColor.rgb;
-    vec3 lit = base * (hemi + uLightColor * key + uFill * facing);
+    vec3 lit = base * (hemi + uLightColor * key + uFill * facing) * vParams.z;
     float rim = pow(1.0 - facing, 3.0);
     lit += uRim * rim * (0.4 + 0.6 * base);
     float spec = pow(max(dot(n, normalize(l + v)), 0.0), 40.0);
@@ -168,7 +170,7 @@ void GlMeshPass::Upload(const RenderQueue& queue, RenderStats& stats) {
         in.colorTop[3] = it.colorTop.a;
         in.params[0] = it.unlit ? 1.f : 0.f;
         in.params[1] = it.gloss;
-        in.params[2] = 0.f;
+        in.params[2] = it.occlusion;
         in.params[3] = 0.f;
     }
     const size_t bytes = instances_.size() * sizeof(Instance);

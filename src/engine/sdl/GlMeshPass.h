@@ -39,7 +39,7 @@ private:
         float normal[9];
         float color[4];     // gradient bottom, straight alpha
         float colorTop[4];  // gradient top
-        float params[4];    // unlit, gloss
+        float params[4];    // unlit, gloss, occlusion
     };
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
