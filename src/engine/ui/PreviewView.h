@@ -12,16 +12,17 @@ namespace engine {
 // under everything drawn after it (later siblings, popups above, the toast
 // layer). Only screen-space canvases show it; a mask above clips it.
 //
-// How the workshop preview uses it: the stage object (UICamera) carries a
-// Camera with "viewOnly": true, "clearFlags": 1 (depth only: the card shows
-// through behind the model) and a "cullingMask" of one layer of its own
-// (say bit 30, 1073741824), and the world camera's mask leaves that layer
-// out. The preview model's MeshRenderers use that layer (a template's
-// renderers can be set to it after the copy is made) and the model stands
+// How the workshop preview uses it: the stage's camera object (for example
+// "StageCamera" under UICamera) carries a Camera with "viewOnly": true (in
+// place of "overlay", which draws over every form), "clearFlags": 1 (depth
+// only: the card shows through behind the model) and a "cullingMask" of a
+// layer of its own (layer 5: 32), which the world camera's mask leaves out.
+// The preview model's MeshRenderers are on that layer and the model stands
 // in front of the stage camera (the stage puts it at (0, 0, 4.5) in its
-// space, so the camera looks along +z at it). The lock form places an
-// element with {"type": "PreviewView", "stage": "UICamera"} where the model
-// shows; turning the model turns it in the form.
+// space; the camera looks along +z). The lock form places an element with
+// {"type": "PreviewView", "stage": "StageCamera"} where the model shows
+// (the element's rectangle replaces the camera's viewport); turning the
+// model turns it in the form.
 class PreviewView : public Component {
     GW_COMPONENT(PreviewView)
 public:
