@@ -5,7 +5,10 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "engine/TemplateLoader.h"
 #include "engine/render/ParticleSystem.h"
+
+#include <nlohmann/json.hpp>
 
 using namespace engine;
 
@@ -202,6 +205,61 @@ TEST_F(ParticleTest, PlayOnAwakeStartsWhenEnabledUnlessStoppedFirst) {
     auto1->Stop();
     plain->SetActive(true);
     EXPECT_TRUE(auto1->isPlaying());
+}
+
+TEST_F(ParticleTest, BurstEmitsAtOnceAndAOneShotEndsWithItsParticles) {
+    ParticleSystem* ps = Effect();
+    ps->looping = false;
+    ps->emissionRate = 0.f;
+    ps->burstCount = 0;
+    ps->startLifetime = 0.5f;
+    ps->maxParticles = 50;
+    ps->Burst(12);
+    EXPECT_EQ(ps->particleCount(), 12);
+    EXPECT_TRUE(ps->IsAlive());
+    ps->Burst(60);  // no more than the capacity
+    EXPECT_EQ(ps->particleCount(), 50);
+    Frames(40);
+    EXPECT_EQ(ps->particleCount(), 0);
+    EXPECT_FALSE(ps->IsAlive());
+    // A burst while a looping effect runs adds to it and leaves it running.
+    ps->looping = true;
+    ps->emissionRate = 10.f;
+    ps->Play();
+    ps->Burst(5);
+    Frames(60);
+    EXPECT_TRUE(ps->isEmitting());
+}
+
+TEST_F(ParticleTest, TemplatesStartFromAPresetAndAdjustIt) {
+    auto effect = TemplateLoader::Build(nlohmann::json::parse(R"({
+        "name": "LevelUp",
+        "components": [{"type": "ParticleSystem", "preset": "levelUp", "burstCount": 50, "startColor": "#3DD6F5"}]})"),
+                                        "World/Test");
+    auto* ps = effect->GetComponent<ParticleSystem>();
+    ParticleSystem reference;
+    ASSERT_TRUE(reference.ApplyPreset("levelUp"));
+    EXPECT_FALSE(ps->playOnAwake) << "a one-shot waits for its moment";
+    EXPECT_FALSE(ps->looping);
+    EXPECT_EQ(ps->burstCount, 50) << "the template's own field wins";
+    EXPECT_NEAR(ps->startColor.b, 0xF5 / 255.f, 1e-3f);
+    EXPECT_FLOAT_EQ(ps->startSpeed, reference.startSpeed) << "the rest is the preset's";
+    EXPECT_EQ(ps->style, 1);
+
+    for (const char* name : {"levelUp", "landing", "unlock", "sparkle", "smoke"}) {
+        ParticleSystem p;
+        EXPECT_TRUE(p.ApplyPreset(name)) << name;
+        EXPECT_GT(p.maxParticles, 0) << name;
+        EXPECT_GT(p.burstCount + static_cast<int>(p.emissionRate), 0) << name << " emits something";
+    }
+    try {
+        TemplateLoader::Build(nlohmann::json::parse(R"({"components": [{"type": "ParticleSystem", "preset": "boom"}]})"),
+                              "World/Bad");
+        FAIL() << "an unknown preset must not load";
+    } catch (const TemplateError& e) {
+        EXPECT_NE(std::string(e.what()).find("boom"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("levelUp"), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace
