@@ -50,16 +50,22 @@ bool Walk(GameObject* g, F&& visit) {
     return true;
 }
 
+// The last part names the object itself; each part before it names an
+// ancestor, in order, with any objects between them ("WorkShop1/btn_lock"
+// finds the button however deep it sits in the row).
 bool EndsWithPath(const GameObject* g, std::string_view suffix) {
-    // Match the parts of the suffix from the last one up, by name.
-    const GameObject* cur = g;
+    auto slash = suffix.rfind('/');
+    std::string_view last = slash == std::string_view::npos ? suffix : suffix.substr(slash + 1);
+    if (g->name != last) return false;
+    suffix = slash == std::string_view::npos ? std::string_view{} : suffix.substr(0, slash);
+    const GameObject* cur = g->parent();
     while (!suffix.empty()) {
-        if (!cur) return false;
-        auto slash = suffix.rfind('/');
+        slash = suffix.rfind('/');
         std::string_view part = slash == std::string_view::npos ? suffix : suffix.substr(slash + 1);
-        if (cur->name != part) return false;
-        suffix = slash == std::string_view::npos ? std::string_view{} : suffix.substr(0, slash);
+        while (cur && cur->name != part) cur = cur->parent();
+        if (!cur) return false;
         cur = cur->parent();
+        suffix = slash == std::string_view::npos ? std::string_view{} : suffix.substr(0, slash);
     }
     return true;
 }

@@ -28,9 +28,10 @@ public:
     static std::vector<std::string> Usages();
 
     // The object a script names: a path from a top-level object ("World/Factory1"),
-    // a path suffix ("WorkShop1/btn_lock": the first active object whose path
-    // ends so), or a plain name. An active object wins over a hidden one; a
-    // hidden one is still returned so that the reply can say so. nullptr: none.
+    // a path suffix ("WorkShop1/btn_lock": the first active object named by the
+    // last part whose ancestors include the earlier parts in that order, however
+    // deep), or a plain name. An active object wins over a hidden one; a hidden
+    // one is still returned so that the reply can say so. nullptr: none.
     static GameObject* Lookup(const std::string& pathOrName);
     // Where the object is drawn, in screen pixels (origin bottom-left, as for
     // `tap X Y`): the bounds of its rectangle for interface elements on screen-

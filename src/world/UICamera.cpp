@@ -7,6 +7,7 @@
 #include "engine/Scene.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "ui/UI.h"
 
 void UICamera::Awake() {
     BaseMonBehaviour::Awake();
@@ -41,7 +42,14 @@ void UICamera::OnWorkShopUnlock(int workShopID) {
     copy->GetComponentsInChildren(effects, true);
     for (auto* p : effects) p->layer = kPreviewLayer;
     childNode = copy;
-    if (stageCamera) stageCamera->SetEnabled(true);
+}
+
+void UICamera::Update() {
+    engine::Camera* cam = stageCamera.get();
+    if (!cam) return;
+    UI* ui = UI::Existing();
+    const bool show = childNode && ui && ui->IsShowing(kLockForm);
+    if (cam->enabled() != show) cam->SetEnabled(show);
 }
 
 void UICamera::ReCycleChild() {
