@@ -6,6 +6,7 @@
 //   gw_window_demo [--frames N] [--size WxH] [--screenshot FILE] [--check] [--imgui] [--desktop-gl] [--msaa N]
 //                  [--zoom X,Y,W,H FILE]   (a part of the frame, enlarged four times)
 //                  [--world]               (a factory scene instead: sky, shapes, gradients, shadows, effects)
+//                  [--shapes]              (every mesh shape, lit, in a grid)
 #include <imgui.h>
 
 #include <cstdio>
@@ -47,6 +48,7 @@ struct Options {
     bool desktopGl = false;
     int msaa = 4;
     bool world = false;
+    bool shapes = false;
     int zoom[4] = {0, 0, 0, 0};  // x, y (from the top-left), width, height
     std::string zoomFile;
 };
@@ -70,6 +72,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             o.check = true;
         } else if (a == "--world") {
             o.world = true;
+        } else if (a == "--shapes") {
+            o.shapes = true;
         } else if (a == "--imgui") {
             o.imgui = true;
         } else if (a == "--desktop-gl") {
@@ -341,6 +345,36 @@ GameObject* BuildWorld(Scene& s) {
     return factory;
 }
 
+// Every shape the meshes know, turned a little so that three faces show.
+void BuildShapes(Scene& s) {
+    GameObject* cam = s.CreateObject("Main Camera");
+    cam->transform()->localPosition = {0, 1, -34};
+    auto* camera = cam->AddComponent<Camera>();
+    camera->isMain = true;
+    camera->fieldOfView = 40;
+    cam->AddComponent<Sky>()->clouds = 0;
+    GameObject* sun = s.CreateObject("Sun");
+    sun->transform()->localRotation = Quat::Euler(40, 30, 0);
+    sun->AddComponent<Light>();
+    const ShapeKind kinds[] = {ShapeKind::Box,     ShapeKind::RoundedBox, ShapeKind::Cylinder, ShapeKind::Tube,
+                               ShapeKind::Cone,    ShapeKind::Sphere,     ShapeKind::Dome,     ShapeKind::Capsule,
+                               ShapeKind::Torus,   ShapeKind::Gear,       ShapeKind::Wedge,    ShapeKind::Prism,
+                               ShapeKind::Elbow,   ShapeKind::Plane};
+    int i = 0;
+    for (ShapeKind k : kinds) {
+        float x = -3.6f + 3.6f * static_cast<float>(i % 3), y = 10.f - 4.f * static_cast<float>(i / 3);
+        // Sizes that show each shape as a person would use it.
+        Vec3 size = k == ShapeKind::Torus ? Vec3{2.2f, 0.6f, 2.2f}
+                    : k == ShapeKind::Gear ? Vec3{2.2f, 0.5f, 2.2f}
+                    : k == ShapeKind::Dome ? Vec3{2.2f, 1.1f, 2.2f}
+                    : k == ShapeKind::Capsule ? Vec3{1.3f, 2.6f, 1.3f}
+                                              : Vec3{2, 2, 2};
+        GameObject* g = Part(s, MeshShape::NameOf(k), nullptr, k, {x, y, 0}, size, Hex(0x3A7BD5), Hex(0xF6B93B), 0.5f);
+        g->transform()->localRotation = Quat::Euler(-20, 30, 0);
+        ++i;
+    }
+}
+
 // Average colour of the frame inside a screen rectangle (pixels, origin bottom-left).
 Color Average(const RgbaImage& img, const Rect& r) {
     double c[3] = {0, 0, 0};
@@ -425,7 +459,9 @@ int main(int argc, char** argv) {
     }
     Scene scene;
     Demo demo;
-    if (opt.world) {
+    if (opt.shapes) {
+        BuildShapes(scene);
+    } else if (opt.world) {
         GameObject* factory = BuildWorld(scene);
         // Let the chimneys smoke before the first picture, then level up and land.
         for (int i = 0; i < 150; ++i) scene.Frame(1.f / 60.f);
@@ -482,7 +518,7 @@ int main(int argc, char** argv) {
     if (opt.check) {
         RgbaImage img;
         std::string why;
-        if (!platform->renderer().ReadPixels(img) || (!opt.world && !CheckFrame(img, demo, why))) {
+        if (!platform->renderer().ReadPixels(img) || (!opt.world && !opt.shapes && !CheckFrame(img, demo, why))) {
             std::fprintf(stderr, "gw_window_demo: check failed: %s\n", why.empty() ? "no frame" : why.c_str());
             status = 1;
         } else {
