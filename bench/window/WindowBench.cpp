@@ -113,8 +113,9 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 
 struct Window {
     std::unique_ptr<Platform> platform;
-    bool Open() {
+    bool Open(int msaaSamples = PlatformOptions{}.msaaSamples) {
         PlatformOptions po;
+        po.msaaSamples = msaaSamples;
         po.windowWidth = 450;
         po.windowHeight = 800;
         po.vsync = false;
@@ -273,10 +274,13 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--world") == 0) frames = startup = false;
     int status = 0;
     if (frames) status |= RunFrames();
-    if (world) {
-        Window w;
-        status |= w.Open() ? RunWorldFrames(*w.platform) : 1;
-    }
+    if (world)
+        for (int samples : {PlatformOptions{}.msaaSamples, 1}) {
+            // With the game's multisampling, then without: what the smoothing costs on this GL.
+            std::printf("world frames with %d sample(s) per pixel:\n", samples);
+            Window w;
+            status |= w.Open(samples) ? RunWorldFrames(*w.platform) : 1;
+        }
     if (startup) status |= RunStartup(argv[0]);
     return status;
 }
