@@ -31,6 +31,7 @@ void CameraMove::Init() {
     if (!myCamera) myCamera = GetComponent<engine::Camera>();
     if (!myCamera) myCamera = engine::Camera::main();
     initLocalPos = transform()->localPosition;
+    _prevPosition = transform()->position();
     TouchScreen::Instance();
     currentScene = 0;
 }
@@ -98,6 +99,10 @@ void CameraMove::OnTouchStart(Vec3 position) {
     CheckCamYPos();
     speed = 0.f;
     touchStart = position;
+    // The inertia of a drag is its last step; measured from where this drag
+    // starts, a flick released after one step does not inherit an old position
+    // (the camera would shoot to a limit).
+    _prevPosition = transform()->position();
 }
 
 void CameraMove::OnTouchMove(Vec3 position) {

@@ -119,6 +119,16 @@ TEST_F(CameraDragTest, CoastingIntoALimitHoldsThere) {
     for (float y : ys) EXPECT_FLOAT_EQ(y, -30.f);
 }
 
+TEST_F(CameraDragTest, AFlickAfterAJumpCoastsFromItsOwnStep) {
+    cam->MoveWorkShop(1);  // a tween moves the camera outside the drag logic
+    Frames(10);
+    cam->OnTouchStart({375.f, 500.f, 0.f});
+    cam->OnTouchMove({375.f, 520.f, 0.f});
+    const float step = 56.f - Y();
+    cam->OnTouchEnd({375.f, 520.f, 0.f});
+    EXPECT_NEAR(cam->speed, step, 1e-3f) << "the speed is the last step, not the distance from an old position";
+}
+
 TEST_F(CameraDragTest, ATouchStopsCoasting) {
     cam->speed = 2.f;
     cam->OnTouchStart({375.f, 500.f, 0.f});
