@@ -90,10 +90,19 @@ void GameObject::UpdateActivation() {
         }
     }
     if (activeCached_ != now) return;  // a callback switched us again; it handled the children
-    std::vector<GameObject*> kids;
-    kids.reserve(children_.size());
-    for (auto& ch : children_) kids.push_back(ch.get());
-    for (GameObject* k : kids) {
+    // The children as they are now (a callback may re-parent some), on one
+    // stack shared by the whole recursion, so that showing and hiding pooled
+    // objects allocates nothing once it has grown.
+    static std::vector<GameObject*> stack;
+    const size_t base = stack.size();
+    struct Unwind {
+        size_t base;
+        ~Unwind() { stack.resize(base); }
+    } unwind{base};
+    for (auto& ch : children_) stack.push_back(ch.get());
+    const size_t end = stack.size();
+    for (size_t i = base; i < end; ++i) {
+        GameObject* k = stack[i];
         if (k->parent_ != this) continue;
         k->UpdateActivation();
     }
