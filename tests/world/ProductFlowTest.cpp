@@ -7,6 +7,8 @@
 #include "world/FinishComponent.h"
 #include "world/ShipComponent.h"
 #include "world/TextComponent.h"
+#include "world/CoinEffectComponent.h"
+#include "engine/ui/Canvas.h"
 
 namespace {
 
@@ -191,6 +193,46 @@ TEST_F(WorldTest, TenMinutesOfPlayKeepTheSceneFlat) {
         EXPECT_EQ(WorldLoader::CountSceneObjects(), warm) << "after minute " << minute + 2;
     }
     EXPECT_GT(most, 0) << "products were flowing";
+}
+
+}  // namespace
+
+namespace {
+
+// A burst on a screen-space canvas: `num` coins from the pool fly to the
+// target and the end action runs once, when the last one lands.
+TEST_F(WorldTest, CoinBurstEndsOnceWhenTheLastCoinLands) {
+    StartWorld();
+    engine::GameObject* canvas = scene->CreateObject("Canvas", nullptr, true);
+    canvas->AddComponent<engine::Canvas>();
+    engine::GameObject* target = scene->CreateObject("Target", canvas, true);
+    target->transform()->localPosition = {200.f, 400.f, 0.f};
+    engine::GameObject* coin = scene->CreateObject("Coin", canvas, true);
+    struct Case {
+        int num;
+        int ends;
+    } cases[] = {{3, 1}, {0, 0}};
+    int type = static_cast<int>(PoolType::GoldCoin);
+    for (const Case& c : cases) {
+        engine::GameObject* host = scene->CreateObject("Burst", canvas, true);
+        host->SetActive(false);
+        auto* burst = host->AddComponent<CoinEffectComponent>();
+        burst->Coin = coin;
+        burst->num = c.num;
+        burst->targetPos = target->transform();
+        burst->poolType = static_cast<PoolType>(type);
+        host->SetActive(true);
+        int ends = 0;
+        burst->StartEffect([&](CoinEffectComponent* b) {
+            ++ends;
+            EXPECT_EQ(b, burst);
+        });
+        Seconds(1.0);
+        EXPECT_EQ(ends, c.ends) << c.num << " coins";
+        EXPECT_EQ(burst->endActionCount, c.num);
+        EXPECT_EQ(host->transform()->childCount(), 0) << "the coins went back to their pool";
+    }
+    EXPECT_FALSE(coin->activeSelf()) << "the template in the scene is hidden once registered";
 }
 
 }  // namespace
