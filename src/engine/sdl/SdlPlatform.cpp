@@ -215,6 +215,9 @@ void SdlPlatform::PushPointer(const SDL_Event& e) {
 bool SdlPlatform::PollEvents(Scene* scene) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        // F1 shows and hides the debug panel (only a --debug game has one).
+        if (panel_ && e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F1 && !e.key.repeat)
+            ++Application::debugPanelToggles;
         // Android's back key and Escape on a desktop close the top-most popup.
         if (e.type == SDL_KEYDOWN && !e.key.repeat &&
             (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
