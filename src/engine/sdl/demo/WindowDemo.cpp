@@ -436,8 +436,8 @@ bool CheckFrame(const RgbaImage& img, const Demo& d, std::string& why) {
     return true;
 }
 
-// The factory scene: not blank, a sky above, the first machine in its
-// colour, and its shadow darker than the floor beside it.
+// The factory scene: many colours (shading, not flat fills), a blue sky at
+// the top, the first machine in its gold.
 bool CheckWorld(const RgbaImage& img, const GameObject* factory, std::string& why) {
     std::vector<bool> seen(1 << 15, false);
     int distinct = 0;
