@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/FrameGuard.h"
 #include "engine/Scene.h"
 
 namespace engine {
@@ -30,13 +31,13 @@ void Component::SetEnabled(bool enabled) {
     if (enabled && !enableApplied_) {
         if (!awoken_) {
             awoken_ = true;
-            Awake();
+            FrameGuard::Call(this, &Component::Awake, "Awake");
         }
         enableApplied_ = true;
-        OnEnable();
+        FrameGuard::Call(this, &Component::OnEnable, "OnEnable");
     } else if (!enabled && enableApplied_) {
         enableApplied_ = false;
-        OnDisable();
+        FrameGuard::Call(this, &Component::OnDisable, "OnDisable");
     }
 }
 
@@ -105,10 +106,10 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     components_.push_back(std::move(component));
     if (activeCached_) {
         c->awoken_ = true;
-        c->Awake();
+        FrameGuard::Call(c, &Component::Awake, "Awake");
         if (c->enabled_ && !c->destroyed_ && activeCached_ && !c->enableApplied_) {
             c->enableApplied_ = true;
-            c->OnEnable();
+            FrameGuard::Call(c, &Component::OnEnable, "OnEnable");
         }
     }
     return c;
@@ -218,7 +219,7 @@ void GameObject::DestroyRecursive() {
     for (auto& c : components_) {
         if (c->destroyed_) continue;
         c->destroyed_ = true;
-        if (c->awoken_) c->OnDestroy();
+        if (c->awoken_) FrameGuard::Call(c.get(), &Component::OnDestroy, "OnDestroy");
         c->Invalidate();
     }
     Invalidate();
@@ -228,10 +229,10 @@ void GameObject::DestroyComponent(Component* c) {
     if (c->destroyed_ || c == transform_) return;
     if (c->enableApplied_) {
         c->enableApplied_ = false;
-        c->OnDisable();
+        FrameGuard::Call(c, &Component::OnDisable, "OnDisable");
     }
     c->destroyed_ = true;
-    if (c->awoken_) c->OnDestroy();
+    if (c->awoken_) FrameGuard::Call(c, &Component::OnDestroy, "OnDestroy");
     c->Invalidate();
     for (auto it = components_.begin(); it != components_.end(); ++it)
         if (it->get() == c) {

@@ -1,9 +1,11 @@
 #include <array>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 
 #include "FlowFixture.h"
 #include "core/EventManager.h"
+#include "engine/Log.h"
 #include "flow/TouchScreen.h"
 
 namespace {
@@ -177,6 +179,31 @@ TEST_F(TouchScreenTest, InputFlowsWhileTheGameIsPaused) {
     engine::Time::timeScale = 0.f;
     Run(engine::DeviceType::Desktop, {{Step::Down, kWorld}, {Step::Hold}, {Step::Up, kWorld}});
     EXPECT_EQ(Tally(), (Counts{1, 1, 1, 1, 1, 1})) << Trace();
+}
+
+}  // namespace
+
+namespace {
+
+// A handler of one touch event that throws must not take the rest of the
+// gesture with it: the other events of the same touch still arrive.
+TEST_F(TouchScreenTest, AFailingTouchHandlerIsReportedAndTheGestureGoesOn) {
+    for (EventEnum failing : {EventEnum::TouchStart, EventEnum::TouchMove, EventEnum::TouchEnd}) {
+        SCOPED_TRACE(EventName(failing));
+        const uintptr_t key = 0xBAD;
+        EventManager::Instance().RegisterEvent<Vec3>(
+            failing,
+            EventManager::MakeHandler<Vec3>(this, key, [](const Vec3&) { throw std::runtime_error("handler"); }));
+        got.clear();
+        engine::Input::Reset();
+        engine::LogCapture log;
+        Run(engine::DeviceType::Handheld, {{Step::Down, kWorld}, {Step::Move, kWorld2}, {Step::Up, kWorld2}});
+        EXPECT_EQ(Tally(), (Counts{1, 1, 1, 1, 1, 1})) << Trace();
+        ASSERT_EQ(log.Errors().size(), 1u) << ::testing::PrintToString(log.Errors());
+        EXPECT_NE(log.Errors()[0].find("[TouchScreen],[TouchScreen]:发送错误:"), std::string::npos) << log.Errors()[0];
+        EXPECT_FALSE(scene->inFrame());
+        EventManager::Instance().UnRegisterEvent<Vec3>(failing, HandlerId::Of(this, key));
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/FrameGuard.h"
+
 namespace engine {
 
 void ClickEvent::AddListener(Listener fn, uintptr_t key) {
@@ -20,15 +22,16 @@ void ClickEvent::RemoveListener(uintptr_t key) {
 
 void ClickEvent::RemoveAllListeners() { listeners_.reset(); }
 
-void ClickEvent::Invoke() {
+void ClickEvent::Invoke(const Component* owner) {
     auto snapshot = listeners_;
     if (!snapshot) return;
-    for (const auto& e : *snapshot) e.fn();
+    // A listener that fails is reported; the others still hear the click.
+    for (const auto& e : *snapshot) FrameGuard::Run(owner, "click listener", e.fn);
 }
 
 bool Button::Click() {
     if (!IsClickable()) return false;
-    onClick->Invoke();
+    onClick->Invoke(this);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/FrameGuard.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/input/Input.h"
@@ -134,7 +135,7 @@ void EventSystem::Step(Pointer& p, Vec2 position, bool down, bool up, bool cance
         p.pressPosition = position;
         p.pressButton = FindInParents<Button>(hit);
         p.dragTarget = FindInParents<ScrollRect>(hit);
-        if (ScrollRect* s = p.dragTarget.get()) s->OnPress();
+        if (ScrollRect* s = p.dragTarget.get()) FrameGuard::Run(s, "OnPress", [s] { s->OnPress(); });
         return;
     }
     if (!p.pressed) return;
@@ -148,15 +149,16 @@ void EventSystem::Step(Pointer& p, Vec2 position, bool down, bool up, bool cance
         if (Distance(position, p.pressPosition) < dragThreshold) return;
         p.dragging = true;
         p.eligibleForClick = false;
-        target->OnBeginDrag(position);
+        FrameGuard::Run(target, "OnBeginDrag", [target, position] { target->OnBeginDrag(position); });
     } else {
-        target->OnDrag(position);
+        FrameGuard::Run(target, "OnDrag", [target, position] { target->OnDrag(position); });
     }
 }
 
 void EventSystem::Release(Pointer& p, Vec2 position, bool click) {
     if (p.dragging) {
-        if (ScrollRect* s = p.dragTarget.get()) s->OnEndDrag(position);
+        if (ScrollRect* s = p.dragTarget.get())
+            FrameGuard::Run(s, "OnEndDrag", [s, position] { s->OnEndDrag(position); });
     } else if (click && p.eligibleForClick) {
         Button* pressed = p.pressButton.get();
         if (pressed && FindInParents<Button>(p.over.get()) == pressed &&
