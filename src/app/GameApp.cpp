@@ -18,6 +18,7 @@
 #include "engine/ads/LocalAdService.h"
 #include "engine/ads/ScriptedAdService.h"
 #include "flow/GameManager.h"
+#include "flow/SystemManager.h"
 
 GameApp::GameApp(Options options, std::string executablePath)
     : options_(std::move(options)), executablePath_(std::move(executablePath)) {}
@@ -84,6 +85,8 @@ void GameApp::StartGame() {
     scene_->AddHook(engine::FramePhase::Commit, [store] {
         if (store) store->Commit();
     });
+    // The frame cap is a setting of the save (30 on phones, 60 elsewhere until set).
+    SystemManager::Instance().LoadFrameCap();
     // The start scene: the UI event system and the application root.
     scene_->CreateObject("EventSystem")->AddComponent<engine::EventSystem>();
     gameManager_ = scene_->CreateObject("GameManager")->AddComponent<GameManager>();
