@@ -31,6 +31,14 @@ T* FindInParents(GameObject* g) {
 
 float Distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
+// A raycast on the layout of this frame (one pass per frame, shared with the
+// canvases' own layout hook).
+GameObject* HitAt(Scene* scene, Vec2 screen, std::vector<Canvas*>& canvases) {
+    if (!scene) return nullptr;
+    LayoutRebuilder::EnsureScene(scene, canvases, false);
+    return UIRaycaster::Raycast(scene, screen, canvases).object;
+}
+
 }  // namespace
 
 EventSystem* EventSystem::current() { return Current(); }
@@ -93,7 +101,8 @@ void EventSystem::Process() {
     Scene* scene = gameObject() ? gameObject()->scene() : nullptr;
     if (!scene || !isActiveAndEnabled()) return;
     Input::EnsureUpdated();
-    LayoutRebuilder::RebuildScene(scene, *canvases_);
+    // No layout pass and no raycast here unless a pointer did something:
+    // Step() asks for both only on a press, a release or a move.
     for (Pointer& p : *pointers_) p.seen = false;
 
     const int touches = Input::touchCount();
@@ -104,8 +113,11 @@ void EventSystem::Process() {
             Step(*mouse, {mp.x, mp.y}, Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0), false);
         } else {
             // Fingers do the pressing; the mouse only says what it is over.
-            mouse->position = {mp.x, mp.y};
-            mouse->over = Raycast(mouse->position);
+            const Vec2 position{mp.x, mp.y};
+            if (!(position == mouse->position)) {
+                mouse->position = position;
+                mouse->over = HitAt(scene, position, *canvases_);
+            }
         }
     }
     for (int i = 0; i < touches; ++i) {
@@ -125,8 +137,11 @@ void EventSystem::Process() {
 }
 
 void EventSystem::Step(Pointer& p, Vec2 position, bool down, bool up, bool cancel) {
+    // A pointer that stays where it was, with nothing pressed or released,
+    // is over what it was over.
+    if (down || up || cancel || !(position == p.position))
+        p.over = HitAt(gameObject()->scene(), position, *canvases_);
     p.position = position;
-    p.over = Raycast(position);
     if (down) {
         GameObject* hit = p.over.get();
         p.pressed = true;
