@@ -1,12 +1,14 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
+#include "engine/ui/CanvasWalker.h"
 #include "engine/ui/LayoutRebuilder.h"
 
 namespace engine {
@@ -143,12 +145,21 @@ void Canvas::DriveRootTransform() {
         rt->SyncPosition(Rect{});
         return;
     }
+    Placed& last = *placed_;
+    const Mat4 parentWorld = CanvasWalker::WorldMatrix(rt->parent());
+    if (last.valid && last.screenWidth == Screen::width && last.screenHeight == Screen::height &&
+        std::memcmp(last.parentWorld.m, parentWorld.m, sizeof parentWorld.m) == 0 &&
+        last.localPosition == rt->localPosition && last.localScale == rt->localScale &&
+        last.localRotation == rt->localRotation && last.sizeDelta == rt->sizeDelta)
+        return;
     rt->SetRotation(Quat::Identity());
-    Vec3 parentScale = rt->parent() ? rt->parent()->lossyScale() : Vec3::One();
+    Vec3 parentScale = rt->parent()->lossyScale();
     auto div = [](float a, float b) { return std::fabs(b) < 1e-12f ? a : a / b; };
     rt->localScale = {div(s, parentScale.x), div(s, parentScale.y), div(s, parentScale.z)};
-    rt->SetPosition({static_cast<float>(Screen::width) * 0.5f, static_cast<float>(Screen::height) * 0.5f, 0.f});
+    rt->SetPosition(centre);
     rt->SyncPosition();
+    last = {true, Screen::width, Screen::height, parentWorld, rt->localPosition, rt->localScale, rt->localRotation,
+            rt->sizeDelta};
 }
 
 void Canvas::CollectRoots(const Scene* scene, std::vector<Canvas*>& out) {

@@ -99,7 +99,9 @@ void LayoutRebuilder::RebuildScene(const Scene* scene, std::vector<Canvas*>& can
         auto* rt = c->transform()->As<RectTransform>();
         if (!rt) continue;
         c->DriveRootTransform();
-        Rebuild(*rt, rt->parentRect());
+        Transform* parent = rt->parent();
+        const auto* parentRt = parent ? parent->As<RectTransform>() : nullptr;
+        Rebuild(*rt, parentRt ? parentRt->rect() : Rect{});
     }
     NotePass(scene);
 }
