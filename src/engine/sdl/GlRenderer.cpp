@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/FontMetrics.h"
 #include "engine/ui/UIDrawList.h"
 
 namespace engine {
@@ -180,6 +181,8 @@ bool GlRenderer::LooksLikeLastFrame(const UIDrawList* ui, int width, int height)
     // Live particles move every frame; the frame after the last one must clear them.
     if (!queue_.particleSystems().empty() || lastHadParticles_) return false;
     if (ui != lastUi_ || (ui && ui->version() != lastUiVersion_)) return false;
+    // Other font measures lay the same labels out anew.
+    if (FontMetrics::generation() != lastFontGeneration_) return false;
     if (!(cameraLooks_ == lastCameraLooks_)) return false;
     const RenderQueue::LightInfo& light = queue_.light();
     if (!(light.direction == lastLight_.direction) || !(light.color == lastLight_.color) ||
@@ -198,6 +201,7 @@ void GlRenderer::RememberLook(const UIDrawList* ui, int width, int height) {
     lastHeight_ = height;
     lastUi_ = ui;
     lastUiVersion_ = ui ? ui->version() : 0;
+    lastFontGeneration_ = FontMetrics::generation();
     lastCameraLooks_.assign(cameraLooks_.begin(), cameraLooks_.end());
     lastMeshes_.assign(queue_.meshes().begin(), queue_.meshes().end());
     lastLight_ = queue_.light();

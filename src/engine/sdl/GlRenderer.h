@@ -97,6 +97,7 @@ private:
     int lastWidth_ = 0, lastHeight_ = 0;
     const UIDrawList* lastUi_ = nullptr;
     uint64_t lastUiVersion_ = 0;
+    unsigned lastFontGeneration_ = 0;
     std::vector<CameraLook> cameraLooks_, lastCameraLooks_;
     std::vector<RenderQueue::MeshItem> lastMeshes_;
     RenderQueue::LightInfo lastLight_;
