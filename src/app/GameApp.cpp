@@ -18,7 +18,11 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ads/LocalAdService.h"
 #include "engine/ads/ScriptedAdService.h"
+#include "core/ConfigManager.h"
+#include "engine/TemplateLoader.h"
 #include "flow/GameManager.h"
+#include "flow/GameStateMgr.h"
+#include "flow/SystemManager.h"
 
 GameApp::GameApp(Options options, std::string executablePath)
     : options_(std::move(options)), executablePath_(std::move(executablePath)) {}
@@ -85,8 +89,12 @@ void GameApp::StartGame() {
     scene_->AddHook(engine::FramePhase::Commit, [store] {
         if (store) store->Commit();
     });
+    // The frame cap is a setting of the save (30 on phones, 60 elsewhere until set).
+    SystemManager::Instance().LoadFrameCap();
     // The start scene: the UI event system and the application root.
     scene_->CreateObject("EventSystem")->AddComponent<engine::EventSystem>();
+    reachedPlay_ = false;
+    templateFailuresAtStart_ = engine::TemplateLoader::FailureCount();
     gameManager_ = scene_->CreateObject("GameManager")->AddComponent<GameManager>();
     if (options_.debug) DebugPanel::Install(*scene_, platform_.get());
 }
@@ -124,7 +132,19 @@ void GameApp::Frame() {
     Present();
 }
 
-bool GameApp::startFailed() const { return gameManager_ && gameManager_->startFailed; }
+bool GameApp::startFailed() const {
+    if (gameManager_ && gameManager_->startFailed) return true;
+    // A template that cannot be built while the game starts (the root of the
+    // interface, the loading form, the main forms) stops it like a bad table.
+    if (!reachedPlay_ && GameStateMgr::Instance().curState == GameState::Battle) reachedPlay_ = true;
+    return !reachedPlay_ && engine::TemplateLoader::FailureCount() > templateFailuresAtStart_;
+}
+
+std::string GameApp::startError() const {
+    if (gameManager_ && gameManager_->startFailed) return ConfigManager::Instance().LastError();
+    if (engine::TemplateLoader::FailureCount() > templateFailuresAtStart_) return engine::TemplateLoader::LastError();
+    return {};
+}
 
 int GameApp::RunHeadless() {
     for (int i = 0; options_.frames < 0 || i < options_.frames; ++i) {
@@ -149,6 +169,18 @@ int GameApp::RunWindow() {
 }
 
 int GameApp::Run() {
+    try {
+        return RunGuarded();
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("gildworks: unexpected error: ") + e.what());
+    } catch (...) {
+        engine::Log::Error("gildworks: unexpected error of an unknown kind");
+    }
+    // The destructor still commits the save.
+    return 1;
+}
+
+int GameApp::RunGuarded() {
     std::string error;
     if (!PrepareData(error)) {
         std::cerr << "gildworks: " << error << "\n";

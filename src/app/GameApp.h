@@ -35,10 +35,13 @@ public:
     // The window, when the run has one.
     engine::Platform* platform() { return platform_.get(); }
     engine::Scene* scene() { return scene_.get(); }
-    // True when start-up failed (bad tables); the game cannot go on.
+    // True when start-up failed (bad tables or templates); the game cannot go on.
     bool startFailed() const;
+    // The error that stopped the start-up (empty while it has not failed).
+    std::string startError() const;
 
 private:
+    int RunGuarded();
     bool PrepareData(std::string& error);
     bool OpenWindow(std::string& error);
     int RunHeadless();
@@ -55,4 +58,6 @@ private:
     std::unique_ptr<engine::Platform> platform_;
     engine::UIDrawList drawList_;
     engine::UIRenderCollector collector_;
+    std::size_t templateFailuresAtStart_ = 0;
+    mutable bool reachedPlay_ = false;
 };

@@ -51,7 +51,7 @@ std::string DateTimeText(int64_t ticks) {
 int64_t ExtendedEnd(int64_t end, int sec) {
     const int64_t now = engine::Clock::Now();
     const int64_t base = end >= now ? end : now;
-    return base + static_cast<int64_t>(sec) * engine::kTicksPerSecond;
+    return engine::AddTicks(base, static_cast<int64_t>(sec) * engine::kTicksPerSecond);
 }
 
 }  // namespace
@@ -115,7 +115,7 @@ void FactoryMgr::CheckAutoCollect() {
     if (currentTime < refreshTime) return;
     // However long the frame, one check: no catching up.
     currentTime = 0;
-    if (autoCollectEndTime - engine::Clock::Now() > 0)
+    if (engine::TicksBetween(engine::Clock::Now(), autoCollectEndTime) > 0)
         for (const auto& factory : factoryDict) factory->CollectFactoryGold();
 }
 
@@ -264,7 +264,7 @@ nlohmann::json FactoryMgr::DumpState() const {
         return nlohmann::json{
             {"endTime", end},
             {"running", running},
-            {"remainingSeconds", running ? static_cast<double>(end - now) / engine::kTicksPerSecond : 0.0},
+            {"remainingSeconds", running ? static_cast<double>(engine::TicksBetween(now, end)) / engine::kTicksPerSecond : 0.0},
         };
     };
     nlohmann::json factories = nlohmann::json::array();

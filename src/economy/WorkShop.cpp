@@ -19,7 +19,7 @@
 namespace {
 
 double SecondsBetween(int64_t fromTicks, int64_t toTicks) {
-    return static_cast<double>(toTicks - fromTicks) / static_cast<double>(engine::kTicksPerSecond);
+    return static_cast<double>(engine::TicksBetween(fromTicks, toTicks)) / static_cast<double>(engine::kTicksPerSecond);
 }
 
 // Whole gold, halves to even (the rounding of every credited amount).

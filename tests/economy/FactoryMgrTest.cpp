@@ -471,3 +471,47 @@ TEST_F(FactoryMgrTest, DumpStateCoversTheModel) {
 }
 
 }  // namespace
+
+namespace {
+
+// A save may hold any end time, up to the int64 limits: buying more time must
+// never wrap an end time around (turning the boost off), and an end time far
+// in the past must not read as running.
+TEST_F(FactoryMgrTest, StoredEndTimesAtTheInt64LimitsNeitherWrapNorRun) {
+    const std::string kMax = std::to_string(INT64_MAX), kMin = std::to_string(INT64_MIN);
+    for (bool speedUp : {false, true}) {
+        SCOPED_TRACE(speedUp ? "speed-up" : "auto-collect");
+        const std::string key = speedUp ? "init_speedUpEndTime" : "init_autoCollectEndTime";
+        auto running = [&] { return speedUp ? Mgr().IsSpeedUpRunning() : Mgr().IsAutoCollectRunning(); };
+        auto add = [&](int sec) { speedUp ? Mgr().AddSpeedUpEndTime(sec) : Mgr().AddAutoCollectTime(sec); };
+
+        store.DeleteAll();
+        LocalSave::SetString(key, kMax);
+        Restart();
+        EXPECT_TRUE(running());
+        add(3600);
+        EXPECT_TRUE(running()) << "the end time wrapped around";
+        EXPECT_EQ(Stored(key), kMax);
+
+        store.DeleteAll();
+        LocalSave::SetString(key, kMin);
+        Restart();
+        EXPECT_FALSE(running());
+        add(60);
+        EXPECT_TRUE(running());
+        EXPECT_EQ(Stored(key), std::to_string(Now() + Ticks(60)));
+    }
+}
+
+// The auto-collect check compares the stored end with now; far in the past it
+// must not collect.
+TEST_F(FactoryMgrTest, AutoCollectEndedLongAgoDoesNotCollect) {
+    LocalSave::SetDouble(ShopKey(1, "lastGetGold"), 30);
+    LocalSave::SetString("init_autoCollectEndTime", std::to_string(INT64_MIN));
+    StartGame();
+    Frame(1.0f);
+    Frame(1.0f);
+    EXPECT_EQ(Wallet().Gold(), 0);
+}
+
+}  // namespace
