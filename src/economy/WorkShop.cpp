@@ -31,9 +31,6 @@ WorkShop::WorkShop(const WorkShopConfigInfo& info)
     : id(info.ID),
       factoryID(info.FactoryID),
       configInfo(info),
-      productPrizeKey_(UpgradeInfo::GetSaveKey(UpgradeType::ProductPrize, info.FactoryID)),
-      pipelineSpeedKey_(UpgradeInfo::GetSaveKey(UpgradeType::PipelineSpeed, info.FactoryID)),
-      efficientProductionKey_(UpgradeInfo::GetSaveKey(UpgradeType::EfficientProduction, info.FactoryID)),
       createItemArgs_(2, 0.0) {
     saveKey = GetSaveKey(id);
     stage = GetInt("stage", 0);
@@ -105,22 +102,33 @@ void WorkShop::SetWaitUnlock(bool value) {
 
 // ---- rates and prices
 
-float WorkShop::ResearchAddition(const std::string& upgradeKey) const {
+float WorkShop::ResearchAddition(UpgradeType type) const {
     // A missing research row has been logged by the lookup; it adds nothing.
-    auto info = UpgradeMgr::Instance().GetUpgradeInfo(upgradeKey);
+    auto info = UpgradeMgr::Instance().GetUpgradeInfo(type, factoryID);
     return info ? info->GetAddition() : 0.0f;
+}
+
+const WorkLevelSpeedInfo* WorkShop::LevelRow() const {
+    const auto* levels = ConfigManager::GetConfig<WorkLevelSpeed>();
+    if (!levels) return nullptr;
+    if (levelRow_ && levelRowTable_ == levels->tableList.data() && levelRowTableSize_ == levels->tableList.size() &&
+        levelRow_->Level == level)
+        return levelRow_;
+    levelRow_ = levels->GetConfigInfoByKey(level);
+    levelRowTable_ = levels->tableList.data();
+    levelRowTableSize_ = levels->tableList.size();
+    return levelRow_;
 }
 
 double WorkShop::GetGoldGetSpeed() const {
     if (!isUnlock) return 0;
-    const auto* levels = ConfigManager::GetConfig<WorkLevelSpeed>();
-    const WorkLevelSpeedInfo* row = levels ? levels->GetConfigInfoByKey(level) : nullptr;
+    const WorkLevelSpeedInfo* row = LevelRow();
     if (!row) return 0;  // the table has said which level it lacks
 
     const float levelGain = static_cast<float>(BaseCost) + static_cast<float>(BASE_LEVEL_GAIN) * static_cast<float>(level - 1);
     const float ratio = AchievementMgr::Instance().GetAchievementRatio(factoryID);
-    const float prize = 1.0f + ResearchAddition(productPrizeKey_);
-    const float efficient = Position() <= 3 ? 1.0f + ResearchAddition(efficientProductionKey_) : 1.0f;
+    const float prize = 1.0f + ResearchAddition(UpgradeType::ProductPrize);
+    const float efficient = Position() <= 3 ? 1.0f + ResearchAddition(UpgradeType::EfficientProduction) : 1.0f;
     const float boost = FactoryMgr::Instance().GetSpeedBuffValue();
 
     double speed = std::pow(10.0, ValueID() - 1);
@@ -159,7 +167,7 @@ void WorkShop::RefreshIntervalTime() {
     }
     const General* general = ConfigManager::Instance().general();
     if (!general) return;
-    const float pipeline = ResearchAddition(pipelineSpeedKey_);
+    const float pipeline = ResearchAddition(UpgradeType::PipelineSpeed);
     const float reduce = general->everyReduceTime;
     createIntervalTime =
         (1.0f - pipeline) * (general->minWaitTime + reduce * static_cast<float>(maxLevel) - reduce * static_cast<float>(level));
