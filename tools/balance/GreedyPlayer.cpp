@@ -9,6 +9,7 @@
 #include "core/FactoryConfig.h"
 #include "core/StoreConfig.h"
 #include "core/WorkLevelSpeed.h"
+#include "economy/AchievementInfo.h"
 #include "economy/AchievementMgr.h"
 #include "economy/FactoryInfo.h"
 #include "economy/FactoryMgr.h"
@@ -31,9 +32,6 @@ constexpr double kFlyingOnScreen = 32;
 // A stage-up sends the workshop back to level 1; the player takes it once
 // the gold to climb back to 25 comes in within this many seconds.
 constexpr double kStageUpReclimbSeconds = 60;
-// Research that raises no income (shorter cycles, gift weight) is worth this
-// share of the income to the player: bought when it is cheap.
-constexpr double kExtraResearchShare = 0.02;
 // Purchases in one look at the shop, so that a huge balance cannot keep the
 // player in one frame for long.
 constexpr int kMaxPurchasesPerLook = 200;
@@ -277,6 +275,49 @@ double GreedyPlayer::FirstLevelRate(const WorkShop& workShop, int extraResets) {
     return rate * FactoryMgr::Instance().GetSpeedBuffValue();
 }
 
+double GreedyPlayer::GoldOilGain(const FactoryInfo& factory, const UpgradeInfo& oil, double factoryRate) const {
+    // Gold Oil weights the gift timer's draw of the chosen factory: every
+    // 120 s a gold gift (weight 200 + (int)(a x 100)) or a tip (200). The
+    // player keeps the newest factory chosen and opens every gold gift.
+    if (FactoryMgr::Instance().chooseFactoryInfo != &factory || !oil.ConfigInfo()) return 0;
+    auto share = [](float a) {
+        const double w = 200 + static_cast<int>(a * 100);
+        return w / (w + 200);
+    };
+    const float now = oil.GetAddition();
+    const float next = oil.ConfigInfo()->Profit * static_cast<float>(oil.Level() + 1);
+    const General& g = Settings();
+    const double seconds = (g.GiftGoldTimeList[0] + g.GiftGoldTimeList[1] - 1) / 2.0;
+    const double gift = factoryRate * seconds * g.NormalGiftRatio * (habits_.ads ? g.NormalGiftAdRatio : 1.0f);
+    return (share(next) - share(now)) * gift / GiftMgr::maxCreateGiftTime;
+}
+
+double GreedyPlayer::PipelineGain(const FactoryInfo& factory, const UpgradeInfo& pipes, double factoryRate) {
+    // Shorter cycles earn nothing more per second; they ship products
+    // sooner, so the factory's next achievement (a rate multiplier) comes
+    // sooner. Worth the multiplier's extra income over the time won, spread
+    // over the time still to wait.
+    if (!pipes.ConfigInfo()) return 0;
+    const AchievementInfo* next = nullptr;
+    for (const auto& a : AchievementMgr::Instance().dict)
+        if (!a->IsGet() && !a->IsReach() && a->ConfigInfo()->FactoryID == factory.FactoryID() &&
+            a->ConfigInfo()->AchievementType == AchievementType::CollectionOil) {
+            next = a.get();
+            break;
+        }
+    if (!next) return 0;
+    double cyclesPerSecond = 0;
+    for (const auto& w : factory.WorkShops())
+        if (w->IsUnlock() && w->CreateIntervalTime() > 0) cyclesPerSecond += 1.0 / w->CreateIntervalTime();
+    if (!(cyclesPerSecond > 0)) return 0;
+    const double wait = (next->ConfigInfo()->ProductValue - next->CurrentValue()) / cyclesPerSecond;
+    const double now = 1.0 - pipes.GetAddition();
+    const double after = 1.0 - pipes.ConfigInfo()->Profit * (pipes.Level() + 1);
+    if (!(after > 0) || !(wait > 0)) return 0;
+    const double waitAfter = wait * after / now;
+    return factoryRate * (next->ConfigInfo()->RewardValue - 1.0) * (wait - waitAfter) / std::max(waitAfter, 1.0);
+}
+
 void GreedyPlayer::AddOptions(FactoryInfo& factory, double income, std::vector<Option>& options) const {
     if (!factory.IsUnlock()) {
         if (factory.WaitUnlock() || factory.WorkShops().empty()) return;
@@ -325,7 +366,9 @@ void GreedyPlayer::AddOptions(FactoryInfo& factory, double income, std::vector<O
         switch (type) {
             case UpgradeType::ProductPrize: o.gain = factoryRate * share; break;
             case UpgradeType::EfficientProduction: o.gain = leadRate * share; break;
-            default: o.gain = income * kExtraResearchShare; break;
+            case UpgradeType::GoldOil: o.gain = GoldOilGain(factory, *info, factoryRate); break;
+            case UpgradeType::PipelineSpeed: o.gain = PipelineGain(factory, *info, factoryRate); break;
+            default: break;
         }
         options.push_back(o);
     }

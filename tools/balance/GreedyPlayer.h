@@ -82,6 +82,10 @@ private:
     // Rate at the next level over the rate now.
     static double NextLevelFactor(const WorkShop& workShop);
     static double Income();
+    // Gold per second the next level of a research item without a rate
+    // effect brings through what it does change in the game.
+    double GoldOilGain(const FactoryInfo& factory, const UpgradeInfo& oil, double factoryRate) const;
+    static double PipelineGain(const FactoryInfo& factory, const UpgradeInfo& pipes, double factoryRate);
 
     Habits habits_;
     Counters counters_;
