@@ -18,6 +18,9 @@
 #include "engine/ads/LocalAdService.h"
 #include "engine/ads/ScriptedAdService.h"
 #include "flow/GameManager.h"
+#include "engine/Clock.h"
+#include "engine/LogHaptics.h"
+#include "engine/audio/NullAudioDevice.h"
 
 GameApp::GameApp(Options options, std::string executablePath)
     : options_(std::move(options)), executablePath_(std::move(executablePath)) {}
@@ -37,6 +40,8 @@ GameApp::~GameApp() {
     }
     engine::Clock::Use(nullptr);
     engine::AdService::Use(nullptr);
+    if (nullAudio_) engine::AudioDevice::Use(nullptr);
+    if (logHaptics_) engine::Haptics::Use(nullptr);
 }
 
 bool GameApp::PrepareData(std::string& error) {
@@ -63,6 +68,16 @@ bool GameApp::PrepareData(std::string& error) {
         // The driver moves the wall clock itself ("clock +S").
         manualClock_ = std::make_unique<engine::ManualClock>(engine::SystemClock().NowTicks());
         engine::Clock::Use(manualClock_.get());
+    } else {
+        systemClock_ = std::make_unique<engine::SystemClock>();
+        engine::Clock::Use(systemClock_.get());
+    }
+    // Headless runs play no sound and shake nothing: the null drivers, by flag.
+    if (options_.headless) {
+        nullAudio_ = std::make_unique<engine::NullAudioDevice>();
+        engine::AudioDevice::Use(nullAudio_.get());
+        logHaptics_ = std::make_unique<engine::LogHaptics>();
+        engine::Haptics::Use(logHaptics_.get());
     }
     engine::Time::fixedStep = options_.fixedStep;
     // Headless runs script the ads (the driver's "ad" commands); a window
@@ -96,6 +111,20 @@ void GameApp::StopGame() {
     SingletonRegistry::ResetAll();
     BaseMonBehaviour::gamePaused = false;
     engine::Time::Reset();
+}
+
+bool GameApp::ServicesInstalled(std::string& error) const {
+    const std::pair<bool, const char*> services[] = {
+        {engine::PrefStore::Installed(), "preference store"}, {engine::Clock::Installed(), "wall clock"},
+        {engine::AdService::Installed(), "ad service"},       {engine::AudioDevice::Installed(), "audio device"},
+        {engine::Haptics::Installed(), "haptics"},
+    };
+    for (const auto& [installed, what] : services)
+        if (!installed) {
+            error = std::string("no ") + what + " installed at start-up";
+            return false;
+        }
+    return true;
 }
 
 bool GameApp::OpenWindow(std::string& error) {
@@ -155,6 +184,12 @@ int GameApp::Run() {
     // A window that cannot be opened is an error, never a silent headless run.
     if (!options_.headless && !OpenWindow(error)) {
         std::cerr << "gildworks: cannot open the window: " << error << "\n";
+        return 1;
+    }
+    // Every outside facility is chosen by now; a missing one is an error here,
+    // never a silent stand-in later.
+    if (!ServicesInstalled(error)) {
+        std::cerr << "gildworks: " << error << "\n";
         return 1;
     }
     StartGame();

@@ -4,6 +4,7 @@
 
 #include "FactoryModelFixture.h"
 #include "engine/StateReport.h"
+#include "engine/ads/ScriptedAdService.h"
 
 namespace {
 
@@ -454,7 +455,11 @@ TEST_F(FactoryMgrTest, StateReportCoversTheModelWithTheWalletOnce) {
     Wallet().SetGold(500);
     Wallet().SetDiamond(3);
     Mgr().AddSpeedUpEndTime(60);
+    // The report also asks the ad service (the flow's part of it).
+    engine::ScriptedAdService ads;
+    engine::AdService::Use(&ads);
     const nlohmann::json state = engine::StateReport::Collect();
+    engine::AdService::Use(nullptr);
     EXPECT_EQ(state["gold"], 500.0);
     EXPECT_EQ(state["goldText"], "500");
     EXPECT_EQ(state["diamonds"], 3);
