@@ -1,5 +1,6 @@
 #include "economy/WorkShop.h"
 
+#include <array>
 #include <cmath>
 
 #include "core/ConfigManager.h"
@@ -20,6 +21,17 @@ namespace {
 
 double SecondsBetween(int64_t fromTicks, int64_t toTicks) {
     return static_cast<double>(toTicks - fromTicks) / static_cast<double>(engine::kTicksPerSecond);
+}
+
+// 10^e as std::pow gives it, from a table for the exponents rates and
+// prices use most (a rate is computed at every production cycle).
+double Pow10(int e) {
+    static const auto table = [] {
+        std::array<double, 310> t{};
+        for (size_t k = 0; k < t.size(); ++k) t[k] = std::pow(10.0, static_cast<int>(k));
+        return t;
+    }();
+    return e >= 0 && e < static_cast<int>(table.size()) ? table[static_cast<size_t>(e)] : std::pow(10.0, e);
 }
 
 // Whole gold, halves to even (the rounding of every credited amount).
@@ -131,7 +143,7 @@ double WorkShop::GetGoldGetSpeed() const {
     const float efficient = Position() <= 3 ? 1.0f + ResearchAddition(UpgradeType::EfficientProduction) : 1.0f;
     const float boost = FactoryMgr::Instance().GetSpeedBuffValue();
 
-    double speed = std::pow(10.0, ValueID() - 1);
+    double speed = Pow10(ValueID() - 1);
     speed *= static_cast<double>(levelGain);
     speed *= static_cast<double>(row->Speed);
     speed *= static_cast<double>(ratio);
@@ -143,7 +155,7 @@ double WorkShop::GetGoldGetSpeed() const {
 }
 
 double WorkShop::GetLevelCost() const {
-    return std::pow(10.0, ValueID()) * BaseLevelMul * configInfo.GrindRate * NEW_BALANCE_MUL * level;
+    return Pow10(ValueID()) * BaseLevelMul * configInfo.GrindRate * NEW_BALANCE_MUL * level;
 }
 
 double WorkShop::GetUnlockCost() const { return id == 1 ? 0.0 : GetUnlockCost(ValueID()); }

@@ -650,8 +650,12 @@ void AppendZero(std::string& out, double v) {
         return;
     }
     if (n.negative) out += '-';
-    const char* dig = n.digits;
-    for (int i = 0; i < n.scale; ++i) out += *dig != 0 ? *dig++ : '0';
+    // The significant digits, then zeros up to the units (huge amounts are
+    // hundreds of digits long: append them in one go).
+    int significant = 0;
+    while (significant < n.scale && n.digits[significant] != 0) ++significant;
+    out.append(n.digits, static_cast<size_t>(significant));
+    out.append(static_cast<size_t>(n.scale - significant), '0');
 }
 std::string Zero(double v) { return Built(AppendZero, v); }
 

@@ -81,6 +81,7 @@ void GreedyPlayer::OnFrame(double playSeconds) {
     ChooseNewestFactory();
     SpendDiamonds();
     const double income = Income();
+    lastIncome_ = income;
     StageUpWhereCheap(income);
     SpendGold(income);
 }
@@ -167,6 +168,11 @@ void GreedyPlayer::TakeFlyingBonus(double playSeconds) {
             PlayerManager& wallet = PlayerManager::Instance();
             wallet.SetGold(wallet.Gold() + flying.reward);
             counters_.giftGold += flying.reward;
+            // The research's share of the coin: a x 60 of its a x 60 + FlyGoldTime seconds.
+            const int researched = ResearchSeconds(UpgradeType::FreeGold);
+            const double total = researched + Settings().FlyGoldTime;
+            if (researched > 0 && total > 0 && Income() > 0)
+                diamondUses_.richFlights.minutes += flying.reward * (researched / total) / Income() / 60.0;
             break;
         }
         case FlyRewardType::AutoCollect:
@@ -174,6 +180,8 @@ void GreedyPlayer::TakeFlyingBonus(double playSeconds) {
             break;
         case FlyRewardType::Boost:
             factories.AddSpeedUpEndTime(Settings().bootTimeSec + ResearchSeconds(UpgradeType::SpeedTime));
+            diamondUses_.longBoost.minutes +=
+                (Settings().speedUpRatio - 1.0) * ResearchSeconds(UpgradeType::SpeedTime) / 60.0;
             break;
         default:
             break;
@@ -207,6 +215,11 @@ void GreedyPlayer::SpendDiamonds() {
         info->UpGrade();
         wallet.SetDiamond(wallet.Diamond() - static_cast<int>(cost));
         ++counters_.epicResearch;
+        DiamondUse& use = type == UpgradeType::UpgradeCost ? diamondUses_.cheapResearch
+                          : type == UpgradeType::SpeedTime ? diamondUses_.longBoost
+                                                           : diamondUses_.richFlights;
+        use.diamonds += static_cast<long>(cost);
+        ++use.bought;
     }
     if (epicLeft) return;
 
@@ -229,10 +242,16 @@ void GreedyPlayer::SpendDiamonds() {
     }
     if (!best) return;
     wallet.SetDiamond(wallet.Diamond() - best->Prize);
-    if (best->StoreType == StoreType::TimeSpeedUp)
+    DiamondUse& use = best->StoreType == StoreType::TimeSpeedUp ? diamondUses_.speedPacks : diamondUses_.goldPacks;
+    if (best->StoreType == StoreType::TimeSpeedUp) {
         FactoryMgr::Instance().AddSpeedUpEndTime(best->Value);
-    else
+        use.minutes += (boost - 1.0) * best->Value / 60.0;
+    } else {
         wallet.SetGold(wallet.Gold() + FactoryMgr::Instance().GetAllWorkSpeed() * best->Value);
+        use.minutes += best->Value / 60.0;
+    }
+    use.diamonds += best->Prize;
+    ++use.bought;
     ++counters_.storePacks;
 }
 
@@ -425,12 +444,17 @@ void GreedyPlayer::Buy(const Option& option) {
             option.factory->UnlockFactory();
             ++counters_.factoryUnlocks;
             break;
-        case Option::Kind::Research:
+        case Option::Kind::Research: {
             // The research screen raises the level first, then takes the price.
             option.research->UpGrade();
             wallet.SetGold(wallet.Gold() - option.cost);
             ++counters_.research;
+            // What the price research took off: the price is (1 - d) of the full one.
+            const double d = Addition(UpgradeType::UpgradeCost, 0);
+            if (d > 0 && d < 1 && lastIncome_ > 0)
+                diamondUses_.cheapResearch.minutes += option.cost * d / (1.0 - d) / lastIncome_ / 60.0;
             break;
+        }
         case Option::Kind::Reset:
             option.factory->ReSetFactory();
             ++counters_.resets;

@@ -40,6 +40,21 @@ public:
         double offlineGold = 0;  // gold from the offline screen
     };
 
+    // What the diamonds bought, in minutes of the production of all
+    // factories at the moment each effect paid out.
+    struct DiamondUse {
+        long diamonds = 0;   // spent on it
+        long bought = 0;     // purchases (levels or packs)
+        double minutes = 0;  // production it brought (or saved)
+    };
+    struct DiamondUses {
+        DiamondUse cheapResearch;  // UpgradeCost: gold not paid for common research
+        DiamondUse longBoost;      // SpeedTime: the longer flying speed-ups
+        DiamondUse richFlights;    // FreeGold: the larger flying coin
+        DiamondUse goldPacks;      // store, GetTimeMoney
+        DiamondUse speedPacks;     // store, TimeSpeedUp
+    };
+
     explicit GreedyPlayer(Habits habits);
 
     // One frame has passed; `playSeconds` is the play time so far. The player
@@ -50,6 +65,7 @@ public:
     void OnOfflineOffered(double amount);
 
     const Counters& counters() const { return counters_; }
+    const DiamondUses& diamondUses() const { return diamondUses_; }
 
 private:
     // One thing gold can buy now or later.
@@ -89,6 +105,8 @@ private:
 
     Habits habits_;
     Counters counters_;
+    DiamondUses diamondUses_;
+    double lastIncome_ = 0;
     double nextCollect_ = 0;
     double nextThink_ = 0;
     double flyingSeen_ = -1;  // play time the current flying bonus was noticed
