@@ -642,6 +642,14 @@ std::string G4(float v) { return Built(AppendG4, v); }
 
 void AppendZero(std::string& out, double v) {
     if (AppendNonFinite(out, v)) return;
+    // Whole amounts below 10^15 have no more digits than the format keeps:
+    // they print as the integer they are (the store writes many of them).
+    if (std::fabs(v) < 1e15 && v == std::trunc(v)) {
+        char buf[24];
+        const auto end = std::to_chars(buf, buf + sizeof buf, static_cast<int64_t>(v)).ptr;
+        out.append(buf, static_cast<size_t>(end - buf));
+        return;
+    }
     Number n;
     DoubleToNumber(v, kDoublePrecision, n);
     if (n.digits[0] != 0) RoundNumber(n, n.scale);
