@@ -324,6 +324,27 @@ TEST_F(BalanceTablesTest, SettingsKeepCyclesShortAndOfflineBelowPlay) {
     EXPECT_GT(g.moveCameraFactorySpeed, 0);
 }
 
+// No pack is a poor buy, and none is beaten by the other line at its price:
+// gold packs pay minutes of production at once, speed-ups the same minutes
+// of extra production while played.
+TEST_F(BalanceTablesTest, EveryStorePackIsWorthItsDiamonds) {
+    const double boost = Settings().speedUpRatio;
+    std::map<int, double> goldAt, speedAt;  // minutes per diamond by price
+    for (const StoreConfigInfo& pack : Table<StoreConfig>().tableList) {
+        const bool speed = pack.StoreType == StoreType::TimeSpeedUp;
+        const double minutes = (speed ? boost - 1.0 : 1.0) * pack.Value / 60.0;
+        const double perDiamond = minutes / pack.Prize;
+        EXPECT_GE(perDiamond, 2.0) << "pack " << pack.ID;
+        (speed ? speedAt : goldAt)[pack.Prize] = perDiamond;
+    }
+    for (const auto& [price, gold] : goldAt)
+        for (const auto& [speedPrice, speed] : speedAt)
+            if (speedPrice >= price) {
+                EXPECT_GE(gold, speed * (speedPrice == price ? 1.0 : 0.8))
+                    << "a gold pack of " << price << " against a speed-up of " << speedPrice;
+            }
+}
+
 TEST_F(BalanceTablesTest, StoreAndWheelOfferWhatTheirScreensPay) {
     std::set<StoreType> kinds;
     for (const StoreConfigInfo& pack : Table<StoreConfig>().tableList) {
