@@ -403,29 +403,41 @@ void GreedyPlayer::AddOptions(FactoryInfo& factory, double income, std::vector<O
 
 void GreedyPlayer::SpendGold(double income) {
     PlayerManager& wallet = PlayerManager::Instance();
+    const auto& factories = FactoryMgr::Instance().Factories();
+    // What a factory offers depends on that factory alone: after a purchase
+    // only its own list is drawn up again.
+    options_.resize(factories.size());
+    for (size_t f = 0; f < factories.size(); ++f) {
+        options_[f].clear();
+        AddOptions(*factories[f], income, options_[f]);
+    }
     for (int purchase = 0; purchase < kMaxPurchasesPerLook; ++purchase) {
-        options_.clear();
-        for (const auto& factory : FactoryMgr::Instance().Factories()) AddOptions(*factory, income, options_);
         const double gold = wallet.Gold();
         const Option* best = nullptr;
+        size_t bestFactory = 0;
         double bestScore = std::numeric_limits<double>::infinity();
-        for (const Option& o : options_) {
-            if (!(o.gain > 0) || !std::isfinite(o.cost)) continue;
-            const double missing = o.cost - gold;
-            double wait = 0;
-            if (missing > 0) wait = income > 0 ? missing / income : std::numeric_limits<double>::infinity();
-            // Seconds until the purchase has paid for itself.
-            const double score = wait + o.delay + o.cost / o.gain;
-            if (score < bestScore) {
-                bestScore = score;
-                best = &o;
+        for (size_t f = 0; f < options_.size(); ++f)
+            for (const Option& o : options_[f]) {
+                if (!(o.gain > 0) || !std::isfinite(o.cost)) continue;
+                const double missing = o.cost - gold;
+                double wait = 0;
+                if (missing > 0) wait = income > 0 ? missing / income : std::numeric_limits<double>::infinity();
+                // Seconds until the purchase has paid for itself.
+                const double score = wait + o.delay + o.cost / o.gain;
+                if (score < bestScore) {
+                    bestScore = score;
+                    best = &o;
+                    bestFactory = f;
+                }
             }
-        }
         // Nothing to buy, or the best buy needs saving for: keep the gold.
         if (!best || best->cost > gold) return;
+        const double gain = best->gain;
         Buy(*best);
         // Close enough until the next look; a reset may even lower it.
-        income = std::max(0.0, income + best->gain);
+        income = std::max(0.0, income + gain);
+        options_[bestFactory].clear();
+        AddOptions(*factories[bestFactory], income, options_[bestFactory]);
     }
 }
 

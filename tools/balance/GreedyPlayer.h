@@ -110,7 +110,7 @@ private:
     double nextCollect_ = 0;
     double nextThink_ = 0;
     double flyingSeen_ = -1;  // play time the current flying bonus was noticed
-    std::vector<Option> options_;
+    std::vector<std::vector<Option>> options_;  // what each factory offers
 };
 
 }  // namespace balance
