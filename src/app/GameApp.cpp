@@ -23,6 +23,9 @@
 #include "flow/GameManager.h"
 #include "flow/GameStateMgr.h"
 #include "flow/SystemManager.h"
+#include "engine/Clock.h"
+#include "engine/LogHaptics.h"
+#include "engine/audio/NullAudioDevice.h"
 
 GameApp::GameApp(Options options, std::string executablePath)
     : options_(std::move(options)), executablePath_(std::move(executablePath)) {}
@@ -42,6 +45,8 @@ GameApp::~GameApp() {
     }
     engine::Clock::Use(nullptr);
     engine::AdService::Use(nullptr);
+    if (nullAudio_) engine::AudioDevice::Use(nullptr);
+    if (logHaptics_) engine::Haptics::Use(nullptr);
 }
 
 bool GameApp::PrepareData(std::string& error) {
@@ -68,6 +73,16 @@ bool GameApp::PrepareData(std::string& error) {
         // The driver moves the wall clock itself ("clock +S").
         manualClock_ = std::make_unique<engine::ManualClock>(engine::SystemClock().NowTicks());
         engine::Clock::Use(manualClock_.get());
+    } else {
+        systemClock_ = std::make_unique<engine::SystemClock>();
+        engine::Clock::Use(systemClock_.get());
+    }
+    // Headless runs play no sound and shake nothing: the null drivers, by flag.
+    if (options_.headless) {
+        nullAudio_ = std::make_unique<engine::NullAudioDevice>();
+        engine::AudioDevice::Use(nullAudio_.get());
+        logHaptics_ = std::make_unique<engine::LogHaptics>();
+        engine::Haptics::Use(logHaptics_.get());
     }
     engine::Time::fixedStep = options_.fixedStep;
     // Headless runs script the ads (the driver's "ad" commands); a window
@@ -106,6 +121,20 @@ void GameApp::StopGame() {
     SingletonRegistry::ResetAll();
     BaseMonBehaviour::gamePaused = false;
     engine::Time::Reset();
+}
+
+bool GameApp::ServicesInstalled(std::string& error) const {
+    const std::pair<bool, const char*> services[] = {
+        {engine::PrefStore::Installed(), "preference store"}, {engine::Clock::Installed(), "wall clock"},
+        {engine::AdService::Installed(), "ad service"},       {engine::AudioDevice::Installed(), "audio device"},
+        {engine::Haptics::Installed(), "haptics"},
+    };
+    for (const auto& [installed, what] : services)
+        if (!installed) {
+            error = std::string("no ") + what + " installed at start-up";
+            return false;
+        }
+    return true;
 }
 
 bool GameApp::OpenWindow(std::string& error) {
@@ -189,6 +218,12 @@ int GameApp::RunGuarded() {
     // A window that cannot be opened is an error, never a silent headless run.
     if (!options_.headless && !OpenWindow(error)) {
         std::cerr << "gildworks: cannot open the window: " << error << "\n";
+        return 1;
+    }
+    // Every outside facility is chosen by now; a missing one is an error here,
+    // never a silent stand-in later.
+    if (!ServicesInstalled(error)) {
+        std::cerr << "gildworks: " << error << "\n";
         return 1;
     }
     StartGame();

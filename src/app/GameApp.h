@@ -44,6 +44,8 @@ private:
     int RunGuarded();
     bool PrepareData(std::string& error);
     bool OpenWindow(std::string& error);
+    // False, naming the first facility nobody installed.
+    bool ServicesInstalled(std::string& error) const;
     int RunHeadless();
     int RunWindow();
     void Present();
@@ -52,6 +54,9 @@ private:
     std::string executablePath_;
     std::unique_ptr<engine::PrefStore> store_;
     std::unique_ptr<engine::ManualClock> manualClock_;
+    std::unique_ptr<engine::SystemClock> systemClock_;
+    std::unique_ptr<engine::AudioDevice> nullAudio_;
+    std::unique_ptr<engine::Haptics> logHaptics_;
     std::unique_ptr<engine::AdService> ads_;
     std::unique_ptr<engine::Scene> scene_;
     engine::Ref<GameManager> gameManager_;

@@ -142,7 +142,10 @@ const std::string& ConfigManager::LastError() const {
     return errors_.empty() ? none : errors_.back();
 }
 
+ConfigManager::~ConfigManager() { ++generation_; }
+
 void ConfigManager::Reset() {
+    ++generation_;
     dict.clear();
     reportedPaths_.clear();
     errors_.clear();

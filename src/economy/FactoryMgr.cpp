@@ -9,6 +9,7 @@
 #include "core/WorkLevelSpeed.h"
 #include "core/WorkShopConfig.h"
 #include "economy/PlayerManager.h"
+#include "economy/UpgradeInfo.h"
 #include "engine/Clock.h"
 #include "engine/Format.h"
 #include "engine/Resources.h"
@@ -58,6 +59,7 @@ int64_t ExtendedEnd(int64_t end, int sec) {
 
 void FactoryMgr::Init() {
     RegEvent(EventEnum::DateReset, this, &FactoryMgr::OnDateReset);
+    RegEvent<UpgradeInfo*>(EventEnum::GradeLevelUp, this, &FactoryMgr::OnGradeLevelUp);
     Log("FactoryMgr init");
     LoadBoosts();
 
@@ -258,6 +260,15 @@ void FactoryMgr::OnDateReset() {
     LoadBoosts();
 }
 
+void FactoryMgr::OnGradeLevelUp(UpgradeInfo* info) {
+    if (!info || info->Type() != UpgradeType::PipelineSpeed) return;
+    for (const auto& factory : factoryDict) {
+        if (factory->FactoryID() != info->FactoryID() || !factory->IsUnlock()) continue;
+        for (const auto& workShop : factory->WorkShops())
+            if (workShop->IsUnlock()) workShop->RefreshIntervalTime();
+    }
+}
+
 nlohmann::json FactoryMgr::DumpState() const {
     const int64_t now = engine::Clock::Now();
     auto boost = [now](int64_t end, bool running) {
@@ -269,7 +280,7 @@ nlohmann::json FactoryMgr::DumpState() const {
     };
     nlohmann::json factories = nlohmann::json::array();
     for (const auto& factory : factoryDict) factories.push_back(factory->DumpState());
-    nlohmann::json state = PlayerManager::Instance().DumpState();
+    nlohmann::json state = nlohmann::json::object();
     state["factories"] = factories;
     state["boosts"] = {
         {"autoCollect", boost(autoCollectEndTime, IsAutoCollectRunning())},

@@ -4,10 +4,14 @@
 #include <cmath>
 #include <ctime>
 
+#include "engine/ServiceSlot.h"
+
 namespace engine {
 namespace {
-SystemClock g_system;
-WallClock* g_current = nullptr;
+ServiceSlot<WallClock>& Slot() {
+    static ServiceSlot<WallClock> slot("wall clock");
+    return slot;
+}
 }  // namespace
 
 int64_t SystemClock::NowTicks() const {
@@ -43,7 +47,8 @@ bool ManualClock::TryAdvanceSeconds(double seconds) {
     return true;
 }
 
-const WallClock& Clock::Current() { return g_current ? *g_current : g_system; }
-void Clock::Use(WallClock* clock) { g_current = clock; }
+const WallClock& Clock::Current() { return Slot().Current(); }
+bool Clock::Installed() { return Slot().Installed(); }
+void Clock::Use(WallClock* clock) { Slot().Use(clock); }
 
 }  // namespace engine

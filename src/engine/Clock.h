@@ -56,12 +56,15 @@ private:
     int64_t ticks_;
 };
 
-// The clock the game reads. Defaults to the system clock.
+// The clock the game reads: the launcher installs the system clock (or the
+// driver's manual one), tests their own.
 class Clock {
 public:
     static const WallClock& Current();
     static int64_t Now() { return Current().NowTicks(); }
     // The caller keeps `clock` alive while it is in use; nullptr restores the system clock.
+    // Whether one is installed (Current() throws MissingService otherwise).
+    static bool Installed();
     static void Use(WallClock* clock);
 };
 

@@ -294,4 +294,13 @@ void GameObject::Destroy(Object* target) {
     if (owned && scene) scene->Bury(std::move(owned));
 }
 
+Object* ResolveRefTarget(GameObject* target, Object* (*cast)(Object*)) {
+    if (!target) return nullptr;
+    if (!cast) return target;
+    for (const auto& c : target->components_)
+        if (!c->destroyed())
+            if (Object* found = cast(c.get())) return found;
+    return nullptr;
+}
+
 }  // namespace engine

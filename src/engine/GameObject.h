@@ -91,6 +91,7 @@ private:
     friend class Scene;
     friend class Component;
     friend class TemplateBuilder;
+    friend Object* ResolveRefTarget(GameObject* target, Object* (*cast)(Object*));
 
     void UpdateActivation();
     void DestroyRecursive();
@@ -112,17 +113,6 @@ private:
 template <class T>
 T* Component::GetComponent() const {
     return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;
-}
-
-template <class T>
-const RefType& RefTypeOf() {
-    static const RefType type{typeid(T).name(), [](GameObject* g) -> Object* {
-                                  if constexpr (std::is_same_v<T, GameObject>)
-                                      return g;
-                                  else
-                                      return g->GetComponent<T>();
-                              }};
-    return type;
 }
 
 }  // namespace engine

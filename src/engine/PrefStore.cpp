@@ -1,4 +1,5 @@
 #include "engine/PrefStore.h"
+#include "engine/ServiceSlot.h"
 
 #include <sqlite3.h>
 
@@ -78,10 +79,10 @@ PrefStore::~PrefStore() {
 }
 
 PrefStore& PrefStore::Current() {
-    if (g_current) return *g_current;
-    static PrefStore fallback;
-    return fallback;
+    if (!g_current) throw MissingService("preference store");
+    return *g_current;
 }
+bool PrefStore::Installed() { return g_current != nullptr; }
 
 void PrefStore::Use(PrefStore* store) { g_current = store; }
 

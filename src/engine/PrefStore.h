@@ -71,11 +71,12 @@ public:
     bool IsFailing() const { return failing_; }
     std::size_t Count() const { return map_.size(); }
 
-    // The store the game reads and writes. Falls back to a process-wide
-    // in-memory store when none was chosen at start-up.
+    // The store the game reads and writes, chosen at start-up.
     static PrefStore& Current();
     // The caller keeps `store` alive while it is in use; nullptr restores the
     // in-memory fallback.
+    // Whether one is installed (Current() throws MissingService otherwise).
+    static bool Installed();
     static void Use(PrefStore* store);
 
 private:

@@ -78,6 +78,26 @@ public:
             if (!ToInt(*j, v)) Fail(n, "expected an integer from -2147483648 to 2147483647", *j);
         }
     }
+    // An enumeration: its value's name, or its number (files written before
+    // the names, and numbers beyond the named ones).
+    void Field(const char* n, int& v, std::span<const EnumValueName> names) override {
+        const json* j = Get(n);
+        if (!j) return;
+        if (j->is_string()) {
+            const std::string& text = j->get_ref<const std::string&>();
+            for (const EnumValueName& e : names)
+                if (e.name == text) {
+                    v = e.value;
+                    return;
+                }
+            std::string choices;
+            for (const EnumValueName& e : names) choices += (choices.empty() ? "" : ", ") + std::string(e.name);
+            Fail(n, "expected one of " + choices + " (or its number)", *j);
+        }
+        if (!j->is_number_integer() && !(j->is_number_float() && j->get<double>() == (int)j->get<double>()))
+            Fail(n, "expected one of the names or an integer", *j);
+        v = j->get<int>();
+    }
     void Field(const char* n, float& v) override {
         if (const json* j = Get(n)) v = Single(n, *j);
     }

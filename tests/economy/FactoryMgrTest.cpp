@@ -1,7 +1,10 @@
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "FactoryModelFixture.h"
+#include "engine/StateReport.h"
+#include "engine/ads/ScriptedAdService.h"
 
 namespace {
 
@@ -444,15 +447,35 @@ TEST_F(FactoryMgrTest, StoredEncodings) {
     EXPECT_FALSE(LocalSave::HasKey("init_autoCollectEndTime"));
 }
 
-TEST_F(FactoryMgrTest, DumpStateCoversTheModel) {
+// The driver's state report: the wallet once, at the top level, and the
+// factories as one list (no "factories" inside "factories").
+TEST_F(FactoryMgrTest, StateReportCoversTheModelWithTheWalletOnce) {
     StoreInt(ShopKey(1, "isUnlock"), 1);
     StartGame();
     Wallet().SetGold(500);
     Wallet().SetDiamond(3);
     Mgr().AddSpeedUpEndTime(60);
-    const nlohmann::json state = Mgr().DumpState();
+    // The report also asks the ad service (the flow's part of it).
+    engine::ScriptedAdService ads;
+    engine::AdService::Use(&ads);
+    const nlohmann::json state = engine::StateReport::Collect();
+    engine::AdService::Use(nullptr);
     EXPECT_EQ(state["gold"], 500.0);
-    EXPECT_EQ(state["diamond"], 3);
+    EXPECT_EQ(state["goldText"], "500");
+    EXPECT_EQ(state["diamonds"], 3);
+    // Nowhere else does the wallet appear.
+    std::function<int(const nlohmann::json&)> walletKeys = [&](const nlohmann::json& j) {
+        int n = 0;
+        if (j.is_object())
+            for (const auto& [key, value] : j.items()) n += (key == "diamond" || key == "diamonds") + walletKeys(value);
+        else if (j.is_array())
+            for (const auto& value : j) n += walletKeys(value);
+        return n;
+    };
+    EXPECT_EQ(walletKeys(state), 1);
+    EXPECT_FALSE(state.contains("player"));
+    ASSERT_TRUE(state["factories"].is_array());
+    EXPECT_EQ(state["rate"], 20.0);
     EXPECT_EQ(state["chosenFactory"], 1);
     EXPECT_EQ(state["boosts"]["speedUp"]["running"], true);
     EXPECT_EQ(state["boosts"]["speedUp"]["remainingSeconds"], 60.0);

@@ -1,4 +1,5 @@
 #include "engine/PrefStore.h"
+#include "engine/ServiceSlot.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -216,21 +217,20 @@ TEST(PrefStoreValues, MemoryStoreWorksLikeAFileStore) {
 
 // ------------------------------------------------------------ the store the game uses
 
-TEST(PrefStoreCurrent, FallsBackToAnInMemoryStoreAndFollowsUse) {
+TEST(PrefStoreCurrent, FollowsUseAndNeverStandsInForAMissingStore) {
     PrefStore::Use(nullptr);
-    PrefStore& fallback = PrefStore::Current();
-    EXPECT_EQ(fallback.Path(), ":memory:");
-    EXPECT_EQ(&PrefStore::Current(), &fallback);
+    EXPECT_FALSE(PrefStore::Installed());
+    EXPECT_THROW(PrefStore::Current(), engine::MissingService);
     {
         PrefStore chosen;
         PrefStore::Use(&chosen);
         EXPECT_EQ(&PrefStore::Current(), &chosen);
         PrefStore::Current().SetInt("only.in.chosen", 1);
-        EXPECT_FALSE(fallback.HasKey("only.in.chosen"));
+        EXPECT_TRUE(chosen.HasKey("only.in.chosen"));
     }
     // A destroyed store is never handed out.
-    EXPECT_EQ(&PrefStore::Current(), &fallback);
-    PrefStore::Use(nullptr);
+    EXPECT_FALSE(PrefStore::Installed());
+    EXPECT_THROW(PrefStore::Current(), engine::MissingService);
 }
 
 // ------------------------------------------------------------ files that are not a store

@@ -133,9 +133,9 @@ void SdlPlatform::Close() {
     renderer_.reset();
     if (font_ && &FontMetrics::Active() == font_.get()) FontMetrics::SetActive(nullptr);
     font_.reset();
-    if (&AudioDevice::Current() == &audio()) AudioDevice::Use(nullptr);
+    if (AudioDevice::Installed() && &AudioDevice::Current() == &audio()) AudioDevice::Use(nullptr);
     sdlAudio_.reset();
-    if (haptics_ && &Haptics::Current() == haptics_.get()) Haptics::Use(nullptr);
+    if (haptics_ && Haptics::Installed() && &Haptics::Current() == haptics_.get()) Haptics::Use(nullptr);
     haptics_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     context_ = nullptr;
