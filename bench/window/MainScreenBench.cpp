@@ -108,6 +108,12 @@ int main() {
         frame();
     };
     for (int i = 0; i < 240; ++i) playFrame();
+    // A glyph is drawn into the atlas the first time it shows: let every
+    // digit of the countdowns come round once before anything is counted.
+    for (int i = 0; i < 150; ++i) {
+        clock.AdvanceSeconds(1.0);
+        frame();
+    }
 
     Scene empty;
     auto bareFrame = [&] {

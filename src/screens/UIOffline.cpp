@@ -30,16 +30,22 @@ bool AmountOf(const std::any& a, double& out) {
 
 }  // namespace
 
-void UIOffline::Awake() {
-    BaseUI::Awake();
+void UIOffline::Awake() { BaseUI::Awake(); }
+
+// The game creates its main forms while it loads, before the tables are
+// read, so the fixed labels are written once, at the first show.
+void UIOffline::WriteFixedLabels() {
+    if (fixedLabelsWritten_) return;
     const General* g = ConfigManager::Instance().general();
     if (!g) return;
+    fixedLabelsWritten_ = true;
     if (lb_adRatio) lb_adRatio->SetText(engine::fmt::Format("x{0}", g->OfflineADRatio));
     if (lb_diamondRatio) lb_diamondRatio->SetText(engine::fmt::Format("x{0}", g->OfflineDiamondRatio));
     if (lb_diamondCost) lb_diamondCost->SetText(engine::fmt::Format("{0}", g->OfflineDiamondCost));
 }
 
 void UIOffline::OnShow(const FormArgs& args) {
+    WriteFixedLabels();
     if (args.empty()) {
         ErrLog("没有消息内容");
         if (lb_money) lb_money->SetText("");

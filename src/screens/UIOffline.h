@@ -36,6 +36,8 @@ public:
     void Fields(engine::FieldVisitor& v) override;
 
 private:
+    void WriteFixedLabels();
+    bool fixedLabelsWritten_ = false;
     bool paid_ = false;
     bool adPending_ = false;
 };

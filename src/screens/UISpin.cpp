@@ -12,12 +12,32 @@
 #include "engine/Format.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
+#include "engine/StateReport.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "flow/AdManager.h"
 #include "screens/UIRewardBurst.h"
+#include "ui/UI.h"
 
 namespace {
+
+[[maybe_unused]] const bool kStateRegistered = engine::StateReport::Add("spin", []() -> nlohmann::json {
+    UI* ui = UI::Existing();
+    auto* spin = ui ? dynamic_cast<UISpin*>(ui->GetFormByPath(UISpin::getPath())) : nullptr;
+    if (!spin) return nullptr;
+    const UISpin::Payout& paid = spin->LastPayout();
+    return {{"turning", spin->Turning()},
+            {"rollID", spin->rollID},
+            {"underPointer", spin->SegmentUnderPointer()},
+            {"stoppedOnDrawn", !spin->Turning() && spin->rollID > 0 && spin->SegmentUnderPointer() == spin->rollID},
+            {"lastPaid",
+             {{"segment", paid.segment},
+              {"gold", paid.gold},
+              {"diamonds", paid.diamonds},
+              {"label", paid.label},
+              {"walletRose", paid.walletRose},
+              {"labelMatches", paid.labelMatches}}}};
+});
 
 const SpinInfo* Record(int id) {
     SpinConfig* table = ConfigManager::GetConfig<SpinConfig>();
@@ -25,6 +45,14 @@ const SpinInfo* Record(int id) {
 }
 
 }  // namespace
+
+int UISpin::SegmentUnderPointer() const {
+    if (!actionTarget) return 0;
+    // Segment k rests under the pointer at 60 (k - 1) - initAngle degrees, 60 degrees wide.
+    float a = std::fmod(actionTarget->localEulerAngles().z + initAngle + 30.f, 360.f);
+    if (a < 0.f) a += 360.f;
+    return static_cast<int>(a / 60.f) % 6 + 1;
+}
 
 engine::Transform* UISpin::SegmentImage(int index) const {
     engine::Transform* wheel = actionTarget.get();
@@ -113,14 +141,27 @@ void UISpin::GetReward() {
     engine::Transform* picture = SegmentImage(rollID - 1);
     const engine::Vec3 start = picture ? picture->position() : transform()->position();
     PlayerManager& player = PlayerManager::Instance();
+    const double goldBefore = player.Gold();
+    const int diamondsBefore = player.Diamond();
+    lastPayout_ = {};
+    lastPayout_.segment = rollID;
+    if (engine::Transform* wheel = actionTarget.get(); wheel && rollID - 1 < wheel->childCount())
+        if (auto* label = wheel->GetChild(rollID - 1)->gameObject()->GetComponentInChildren<engine::Text>(true))
+            lastPayout_.label = label->text();
     if (r->RewardEnum == RewardEnum::Earnings) {
         const double amount = FactoryMgr::Instance().GetAllWorkSpeed() * r->RewardValue;
         Log("奖励为:" + MathSelf::BigNumber(amount).ToString() + "钱");
         player.SetGold(player.Gold() + amount);
+        lastPayout_.gold = amount;
+        lastPayout_.labelMatches = lastPayout_.label == MathSelf::BigNumber(amount).ToString();
+        lastPayout_.walletRose = player.Gold() == goldBefore + amount && player.Diamond() == diamondsBefore;
         UIRewardBurst::Gold(start);
     } else if (r->RewardEnum == RewardEnum::Diamond) {
         Log(engine::fmt::Format("奖励为:{0}钻石", r->RewardValue));
         player.SetDiamond(player.Diamond() + r->RewardValue);
+        lastPayout_.diamonds = r->RewardValue;
+        lastPayout_.labelMatches = lastPayout_.label == std::to_string(r->RewardValue);
+        lastPayout_.walletRose = player.Diamond() == diamondsBefore + r->RewardValue && player.Gold() == goldBefore;
         UIRewardBurst::Diamonds(start);
     }
 }

@@ -35,6 +35,19 @@ public:
     void OnClose() override;
 
     bool Turning() const { return tweener->IsActive(); }
+    // The segment under the pointer at the wheel's current angle (1-based).
+    int SegmentUnderPointer() const;
+
+    // What the last turn paid, for the automation driver's state report.
+    struct Payout {
+        int segment = 0;
+        double gold = 0;
+        int diamonds = 0;
+        std::string label;       // the segment's label when it was paid
+        bool walletRose = false; // the balance went up by exactly the prize
+        bool labelMatches = false; // the label reads the amount paid
+    };
+    const Payout& LastPayout() const { return lastPayout_; }
 
     void Fields(engine::FieldVisitor& v) override;
 
@@ -44,4 +57,5 @@ private:
     // An ad was asked for and has not ended yet.
     bool adPending_ = false;
     std::string text_;
+    Payout lastPayout_;
 };

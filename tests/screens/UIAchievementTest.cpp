@@ -3,7 +3,10 @@
 #include <string>
 
 #include "SideScreenFixture.h"
+#include "core/AchievementConfig.h"
 #include "economy/AchievementMgr.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/ScrollRect.h"
 #include "screens/UIAchievement.h"
 #include "screens/UIAchievementComponent.h"
 #include "screens/UIAchievement_Child.h"
@@ -100,6 +103,39 @@ TEST_F(UIAchievementTest, ClaimingClosesTheListShowsTheRewardAndTheListReturns) 
     row = Row(form, 1);
     EXPECT_TRUE(row->nd_GetReward->activeSelf());
     EXPECT_FALSE(row->btnGet->gameObject()->activeSelf());
+}
+
+TEST_F(UIAchievementTest, ALongListKeepsRowsOnlyForTheWindowAndScrollsWithInertiaInsideItsMask) {
+    auto& rows = ConfigManager::GetConfig<AchievementConfig>()->tableList;
+    AchievementConfigInfo row = rows.front();
+    for (int i = 0; i < 40; ++i) {
+        row.ID = 500 + i;
+        rows.push_back(row);
+    }
+    Start();
+    UIAchievement* form = Open();
+    Run(0.4f);
+    auto& list = List(form);
+    ASSERT_EQ(list.datas.size(), 45u);
+    engine::ScrollRect* scroll = form->scrollRect.get();
+    EXPECT_TRUE(scroll->inertia);
+    EXPECT_NE(scroll->GetComponent<engine::RectMask2D>(), nullptr) << "rows are clipped at the viewport";
+    auto made = [&list] { return list.node_pool->GetList.size() + list.node_pool->PoolList.size(); };
+    EXPECT_LE(made(), 7u);
+
+    // A flick: the content keeps moving after the release and the window follows.
+    scroll->SetVelocity({0, 6000});
+    Run(0.1f);
+    const float y1 = scroll->content->localPosition.y;
+    Run(0.3f);
+    EXPECT_GT(scroll->content->localPosition.y, y1) << "still gliding";
+    Run(3.f);
+    EXPECT_GT(list._start_index, 0);
+    EXPECT_LE(made(), 7u) << "scrolling reuses the pooled rows";
+    for (int i = list._start_index; i <= list._stop_index; ++i) {
+        ASSERT_NE(list.items[i].component, nullptr);
+        EXPECT_EQ(list.items[i].component->info, list.datas[i]);
+    }
 }
 
 TEST_F(UIAchievementTest, AnotherFactorysAchievementOnlyWarns) {

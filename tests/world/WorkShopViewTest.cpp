@@ -6,6 +6,7 @@
 #include "economy/UpgradeMgr.h"
 #include "world/BaseResetFactoryComponent.h"
 #include "world/CollectComponent.h"
+#include "world/FactoryUnlockComponent.h"
 #include "world/WorldText.h"
 
 namespace {
@@ -216,6 +217,39 @@ TEST_F(WorldTest, CollectMovesTheWaitingGoldToTheWallet) {
     EXPECT_EQ(PlayerManager::Instance().Gold(), waiting);
     EXPECT_EQ(Mgr().GetFactoryInfo(1)->GetAllWorkGold(), 0.0);
     EXPECT_EQ(collect->lb_workAllGold->text(), "<sprite=0>0");
+}
+
+}  // namespace
+
+namespace {
+
+// The skip buttons: a watched ad unlocks at once, a failed one changes nothing.
+TEST_F(WorldTest, WatchingTheAdSkipsTheWait) {
+    StartWorld([] { Open(1, 4); });
+    PlayerManager::Instance().SetGold(1e30);
+    WorkShopComponent* row = Row(5);
+    row->OnClick("btn_lock");
+    ASSERT_TRUE(Shop(5).WaitUnlock()) << "workshop 5 waits a minute";
+    ads.SetReady(true);
+    row->OnClick("btn_shipin");
+    ASSERT_TRUE(ads.Fail());
+    EXPECT_FALSE(Shop(5).IsUnlock());
+    row->OnClick("btn_shipin");
+    ASSERT_TRUE(ads.Complete());
+    EXPECT_TRUE(Shop(5).IsUnlock());
+    EXPECT_TRUE(row->unlocking()) << "an ad unlock plays the animation too";
+
+    FactoryInfo* f2 = Mgr().GetFactoryInfo(2);
+    auto* panel = FactoryView(2)->gameObject()->GetComponentInChildren<FactoryUnlockComponent>();
+    ASSERT_NE(panel, nullptr);
+    panel->OnClick("btn_unlock");
+    ASSERT_TRUE(f2->WaitUnlock());
+    EXPECT_TRUE(panel->nd_unlockTime->activeSelf());
+    EXPECT_FALSE(panel->nd_unlockCost->activeSelf());
+    panel->OnClick("btn_ad");
+    ASSERT_TRUE(ads.Complete());
+    EXPECT_TRUE(f2->IsUnlock());
+    EXPECT_FALSE(panel->gameObject()->activeInHierarchy()) << "an open factory hides its lock panel";
 }
 
 }  // namespace

@@ -39,6 +39,15 @@ const GlyphAtlas::Entry& GlyphAtlas::Get(char32_t c, FontFace face, float outlin
                          (static_cast<uint64_t>(outline) << 8) | static_cast<uint64_t>(bucket);
     auto it = entries_.find(key);
     if (it != entries_.end()) return it->second;
+    // Counters tick through every digit: the first digit drawn in a style
+    // brings its nine siblings along, so a counter reaching a new digit
+    // later costs nothing.
+    if (c >= U'0' && c <= U'9' && !warmingDigits_) {
+        warmingDigits_ = true;
+        for (char32_t d = U'0'; d <= U'9'; ++d)
+            if (d != c) Get(d, face, outlinePixels, pixelSize, uploaded);
+        warmingDigits_ = false;
+    }
     Entry e;
     e.pixelSize = bucket;
     if (font_.Render(c, face, bucket, outline, scratch_)) {

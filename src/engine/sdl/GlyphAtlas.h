@@ -40,6 +40,7 @@ private:
     std::unordered_map<uint64_t, Entry> entries_;
     TtfFont::Bitmap scratch_;
     bool reset_ = false;
+    bool warmingDigits_ = false;
 };
 
 }  // namespace engine

@@ -436,6 +436,29 @@ bool CheckFrame(const RgbaImage& img, const Demo& d, std::string& why) {
     return true;
 }
 
+// The factory scene: many colours (shading, not flat fills), a blue sky at
+// the top, the first machine in its gold.
+bool CheckWorld(const RgbaImage& img, const GameObject* factory, std::string& why) {
+    std::vector<bool> seen(1 << 15, false);
+    int distinct = 0;
+    for (size_t i = 0; i < img.pixels.size(); i += 4) {
+        int key = (img.pixels[i] >> 3) << 10 | (img.pixels[i + 1] >> 3) << 5 | (img.pixels[i + 2] >> 3);
+        if (!seen[static_cast<size_t>(key)]) {
+            seen[static_cast<size_t>(key)] = true;
+            ++distinct;
+        }
+    }
+    if (distinct < 256) return why = "the world is (nearly) flat: " + std::to_string(distinct) + " colours", false;
+    const Camera* cam = Camera::main();
+    Color sky = Average(img, {static_cast<float>(img.width) / 2 - 10, static_cast<float>(img.height) - 20, 20, 10});
+    if (!(sky.b > sky.r + 0.15f)) return why = "no blue sky at the top", false;
+    const Transform* body = factory->transform()->Find("Row/Body");
+    Vec3 b = cam->WorldToScreenPoint(body->position() + Vec3{1.5f, 0.8f, -1.6f});
+    Color machine = Average(img, {b.x - 3, b.y - 3, 6, 6});
+    if (!(machine.r > machine.b + 0.3f && machine.g > machine.b + 0.2f)) return why = "the first machine is not gold", false;
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -459,10 +482,11 @@ int main(int argc, char** argv) {
     }
     Scene scene;
     Demo demo;
+    GameObject* factory = nullptr;
     if (opt.shapes) {
         BuildShapes(scene);
     } else if (opt.world) {
-        GameObject* factory = BuildWorld(scene);
+        factory = BuildWorld(scene);
         // Let the chimneys smoke before the first picture, then level up and land.
         for (int i = 0; i < 150; ++i) scene.Frame(1.f / 60.f);
         for (const char* name : {"LevelUp", "Ship/Landing"})
@@ -518,7 +542,9 @@ int main(int argc, char** argv) {
     if (opt.check) {
         RgbaImage img;
         std::string why;
-        if (!platform->renderer().ReadPixels(img) || (!opt.world && !opt.shapes && !CheckFrame(img, demo, why))) {
+        bool drawn = platform->renderer().ReadPixels(img);
+        bool fine = drawn && (opt.shapes || (factory ? CheckWorld(img, factory, why) : CheckFrame(img, demo, why)));
+        if (!fine) {
             std::fprintf(stderr, "gw_window_demo: check failed: %s\n", why.empty() ? "no frame" : why.c_str());
             status = 1;
         } else {
