@@ -14,6 +14,7 @@
 //   allocs_per_frame  heap allocations per frame (AllocationCounter.cpp);
 //   cycles_per_frame  production cycles completed per frame.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -21,6 +22,8 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -60,14 +63,25 @@ int SpreadLevel(int id) { return 1 + (id * 7) % WorkShop::maxLevel; }
 // The whole model on the shipped tables, in play.
 class EconomyGame {
 public:
-    EconomyGame() {
+    // `fileStore`: the save in a WAL file in the temporary folder, as the
+    // game keeps it, instead of an in-memory store.
+    explicit EconomyGame(bool fileStore = false) {
+        if (fileStore) {
+            storePath_ = (std::filesystem::temp_directory_path() /
+                          ("gw-economy-bench-" + std::to_string(::getpid()) + ".db"))
+                             .string();
+            RemoveStoreFiles();
+            store_ = std::make_unique<engine::PrefStore>(storePath_);
+        } else {
+            store_ = std::make_unique<engine::PrefStore>();
+        }
         SingletonRegistry::ResetAll();
         savedRoot_ = engine::Resources::Root();
         savedEcho_ = engine::Log::Echo();
         engine::Log::SetEcho(false);
         LogClass::isShowLog = false;
         engine::Resources::SetRoot(std::filesystem::path(GW_SOURCE_DIR) / "assets");
-        engine::PrefStore::Use(&store_);
+        engine::PrefStore::Use(store_.get());
         engine::Clock::Use(&clock_);
         engine::Time::Reset();
         ok_ = ConfigManager::Instance().LoadConfig();
@@ -92,6 +106,8 @@ public:
         engine::Log::SetEcho(savedEcho_);
         LogClass::isShowLog = true;
         engine::Time::Reset();
+        store_.reset();
+        RemoveStoreFiles();
     }
     EconomyGame(const EconomyGame&) = delete;
     EconomyGame& operator=(const EconomyGame&) = delete;
@@ -106,7 +122,14 @@ public:
     }
 
 private:
-    engine::PrefStore store_;
+    void RemoveStoreFiles() const {
+        if (storePath_.empty()) return;
+        std::error_code ec;
+        for (const char* side : {"", "-wal", "-shm"}) std::filesystem::remove(storePath_ + side, ec);
+    }
+
+    std::string storePath_;
+    std::unique_ptr<engine::PrefStore> store_;
     engine::ManualClock clock_;
     std::filesystem::path savedRoot_;
     bool savedEcho_ = true;
@@ -245,9 +268,13 @@ double BareNanosecondsPerFrame(float dt, long frames) {
 }
 
 // `commit`: also end the store's transaction every frame, as the game's frame
-// does, so the figure includes writing the keys that changed.
+// does, on a WAL file as the game keeps its save, so the figure includes
+// writing the keys that changed. The model and the commit are then timed
+// apart: x_bare_loop compares the model part with the bare loop (which
+// writes nothing), commit_ns is what the file adds per frame (StoreBench
+// compares a commit with raw SQLite doing the same writes).
 void ModelFrames(benchmark::State& state, float dt, bool commit = false) {
-    EconomyGame game;
+    EconomyGame game(commit);
     if (!game.ok()) {
         state.SkipWithError("the tables under assets/Config do not load");
         return;
@@ -258,14 +285,30 @@ void ModelFrames(benchmark::State& state, float dt, bool commit = false) {
         EventEnum::CreateItem,
         EventManager::MakeHandler<std::vector<double>>(&cycles, 1, [&cycles](const std::vector<double>&) { ++cycles; }));
     const uint64_t allocationsBefore = gw_bench::Allocations();
-    const auto start = SteadyClock::now();
-    for (auto _ : state) {
-        game.Frame(dt);
-        if (commit) engine::PrefStore::Current().Commit();
-        benchmark::ClobberMemory();
+    std::chrono::duration<double, std::nano> elapsed{}, committing{};
+    if (commit) {
+        for (auto _ : state) {
+            const auto t0 = SteadyClock::now();
+            game.Frame(dt);
+            benchmark::ClobberMemory();
+            const auto t1 = SteadyClock::now();
+            engine::PrefStore::Current().Commit();
+            committing += SteadyClock::now() - t1;
+            elapsed += t1 - t0;
+        }
+    } else {
+        const auto start = SteadyClock::now();
+        for (auto _ : state) {
+            game.Frame(dt);
+            benchmark::ClobberMemory();
+        }
+        elapsed = SteadyClock::now() - start;
     }
-    const std::chrono::duration<double, std::nano> elapsed = SteadyClock::now() - start;
     const auto frames = static_cast<double>(state.iterations());
+    if (commit) {
+        state.counters["model_ns"] = elapsed.count() / frames;
+        state.counters["commit_ns"] = committing.count() / frames;
+    }
     state.counters["allocs_per_frame"] = static_cast<double>(gw_bench::Allocations() - allocationsBefore) / frames;
     state.counters["cycles_per_frame"] = static_cast<double>(cycles) / frames;
     // The baseline right after, on the same tables and the same machine

@@ -4,14 +4,22 @@
 // Every benchmark reports:
 //   allocs_per_call  heap allocations per formatted value (counted by the
 //                    replacement of the global operator new in AllocationCounter.cpp);
-//   x_baseline       time per call divided by the time per call of the matching
-//                    C library baseline (snprintf "%.15g" or "%.0f" into a reused
-//                    string), measured in the same process run.
+//   ns_per_call      nanoseconds per formatted value (the Time column is per
+//                    block of 256 calls);
+//   x_baseline       time per call divided by the time per call of a C library
+//                    baseline doing the same work (the same values, the same
+//                    arithmetic, snprintf for the digits: "%.15g" for the general
+//                    form, "%.0f" for whole numbers, the unit search plus "%.15g"
+//                    or "%.4g" and the unit for amounts, "%02d:%02d:%02d" for
+//                    countdowns) into a reused string. The two are timed in
+//                    alternating blocks of calls inside the same benchmark run,
+//                    so both see the same machine at the same moment.
 // The baselines themselves are listed too, so their absolute figures stay visible.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -49,17 +57,6 @@ const std::vector<double>& Amounts() {
     return values;
 }
 
-template <class F>
-double NanosecondsPerCall(F&& body) {
-    const auto& values = Amounts();
-    constexpr int kCalls = 200000;
-    for (int i = 0; i < kCalls / 10; ++i) body(values[static_cast<size_t>(i) % kValueCount]);
-    const auto start = Clock::now();
-    for (int i = 0; i < kCalls; ++i) body(values[static_cast<size_t>(i) % kValueCount]);
-    const std::chrono::duration<double, std::nano> elapsed = Clock::now() - start;
-    return elapsed.count() / kCalls;
-}
-
 std::string& BaselineBuffer() {
     static std::string buffer = [] {
         std::string s;
@@ -69,45 +66,100 @@ std::string& BaselineBuffer() {
     return buffer;
 }
 
-void Snprintf15g(double v) {
-    char buf[64];
-    const int n = std::snprintf(buf, sizeof buf, "%.15g", v);
+void Keep(const char* buf, int n) {
     BaselineBuffer().assign(buf, static_cast<size_t>(n));
     benchmark::DoNotOptimize(BaselineBuffer().data());
+}
+
+void Snprintf15g(double v) {
+    char buf[64];
+    Keep(buf, std::snprintf(buf, sizeof buf, "%.15g", v));
 }
 
 void Snprintf0f(double v) {
     char buf[512];
-    const int n = std::snprintf(buf, sizeof buf, "%.0f", v);
-    BaselineBuffer().assign(buf, static_cast<size_t>(n));
+    Keep(buf, std::snprintf(buf, sizeof buf, "%.0f", v));
+}
+
+// The unit of the n-th thousand: "", K, M, B, T, then aa, ab, ... zz.
+const char* UnitOf(int index, char (&two)[3]) {
+    static const char* const named[] = {"", "K", "M", "B", "T"};
+    if (index < 5) return named[index];
+    const int n = index - 5;
+    two[0] = static_cast<char>('a' + n / 26 % 26);
+    two[1] = static_cast<char>('a' + n % 26);
+    two[2] = 0;
+    return two;
+}
+
+// The amount rule with the C library: the unit search, the rounding, then
+// snprintf of the digits and the unit.
+void SnprintfAmount(double v, bool fixedDigits) {
+    int index = 0;
+    while (v >= 1000) {
+        v /= 1000;
+        ++index;
+    }
+    char two[3];
+    const char* unit = UnitOf(index, two);
+    char buf[64];
+    if (fixedDigits && index > 0) {
+        Keep(buf, std::snprintf(buf, sizeof buf, "%.4g%s", v, unit));
+        return;
+    }
+    const double scale = index == 0 || v <= 100 ? 100.0 : 10.0;
+    Keep(buf, std::snprintf(buf, sizeof buf, "%.15g%s", std::nearbyint(v * scale) / scale, unit));
+}
+
+void SnprintfAmountShort(double v) { SnprintfAmount(v, false); }
+// The label text with the gold icon in front.
+void SnprintfAmountTagged(double v) {
+    SnprintfAmount(v, false);
+    BaselineBuffer().insert(0, "<sprite=0>");
     benchmark::DoNotOptimize(BaselineBuffer().data());
 }
+void SnprintfAmountFixed(double v) { SnprintfAmount(v, true); }
 
-double Baseline15gNs() {
-    static const double ns = NanosecondsPerCall(Snprintf15g);
-    return ns;
+int64_t CountdownSeconds(double v) { return static_cast<int64_t>(v < 0 ? -v : v) % 86400; }
+
+void SnprintfCountdown(double v) {
+    const int64_t seconds = CountdownSeconds(v);
+    char buf[32];
+    Keep(buf, std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", static_cast<int>(seconds / 3600),
+                            static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60)));
 }
 
-double Baseline0fNs() {
-    static const double ns = NanosecondsPerCall(Snprintf0f);
-    return ns;
-}
-
-template <class F>
-void Measure(benchmark::State& state, double baselineNs, F&& body) {
+// Times `body` and `baseline` in alternating blocks over the same values.
+template <class F, class B>
+void Measure(benchmark::State& state, B&& baseline, F&& body) {
+    constexpr size_t kBlock = 256;
     const auto& values = Amounts();
-    size_t i = 0;
-    const uint64_t allocationsBefore = gw_bench::Allocations();
-    const auto start = Clock::now();
+    size_t i = 0, j = 0;
+    double bodyNs = 0, baselineNs = 0;
+    uint64_t allocations = 0;
     for (auto _ : state) {
-        body(values[i++ % kValueCount]);
-        benchmark::ClobberMemory();
+        const uint64_t allocationsBefore = gw_bench::Allocations();
+        auto start = Clock::now();
+        for (size_t k = 0; k < kBlock; ++k) {
+            body(values[i++ % kValueCount]);
+            benchmark::ClobberMemory();
+        }
+        auto mid = Clock::now();
+        allocations += gw_bench::Allocations() - allocationsBefore;
+        for (size_t k = 0; k < kBlock; ++k) {
+            baseline(values[j++ % kValueCount]);
+            benchmark::ClobberMemory();
+        }
+        auto end = Clock::now();
+        bodyNs += std::chrono::duration<double, std::nano>(mid - start).count();
+        baselineNs += std::chrono::duration<double, std::nano>(end - mid).count();
+        state.SetIterationTime(std::chrono::duration<double>(mid - start).count());
     }
-    const std::chrono::duration<double, std::nano> elapsed = Clock::now() - start;
-    const uint64_t allocations = gw_bench::Allocations() - allocationsBefore;
-    const auto calls = static_cast<double>(state.iterations());
+    const auto calls = static_cast<double>(state.iterations()) * kBlock;
     state.counters["allocs_per_call"] = static_cast<double>(allocations) / calls;
-    if (baselineNs > 0) state.counters["x_baseline"] = elapsed.count() / calls / baselineNs;
+    state.counters["ns_per_call"] = bodyNs / calls;
+    state.counters["baseline_ns"] = baselineNs / calls;
+    if (baselineNs > 0) state.counters["x_baseline"] = bodyNs / baselineNs;
 }
 
 std::string WarmBuffer() {
@@ -116,78 +168,78 @@ std::string WarmBuffer() {
     return s;
 }
 
-void BM_Baseline_Snprintf15g(benchmark::State& state) { Measure(state, Baseline15gNs(), Snprintf15g); }
-BENCHMARK(BM_Baseline_Snprintf15g);
+void BM_Baseline_Snprintf15g(benchmark::State& state) { Measure(state, Snprintf15g, Snprintf15g); }
+BENCHMARK(BM_Baseline_Snprintf15g)->UseManualTime();
 
-void BM_Baseline_Snprintf0f(benchmark::State& state) { Measure(state, Baseline0fNs(), Snprintf0f); }
-BENCHMARK(BM_Baseline_Snprintf0f);
+void BM_Baseline_Snprintf0f(benchmark::State& state) { Measure(state, Snprintf0f, Snprintf0f); }
+BENCHMARK(BM_Baseline_Snprintf0f)->UseManualTime();
 
 void BM_General_Append(benchmark::State& state) {
     std::string out = WarmBuffer();
-    Measure(state, Baseline15gNs(), [&](double v) {
+    Measure(state, Snprintf15g, [&](double v) {
         out.clear();
         engine::fmt::AppendGeneral(out, v);
         benchmark::DoNotOptimize(out.data());
     });
 }
-BENCHMARK(BM_General_Append);
+BENCHMARK(BM_General_Append)->UseManualTime();
 
 void BM_General_String(benchmark::State& state) {
-    Measure(state, Baseline15gNs(), [&](double v) {
+    Measure(state, Snprintf15g, [&](double v) {
         std::string s = engine::fmt::General(v);
         benchmark::DoNotOptimize(s.data());
     });
 }
-BENCHMARK(BM_General_String);
+BENCHMARK(BM_General_String)->UseManualTime();
 
 void BM_Zero_Append(benchmark::State& state) {
     std::string out = WarmBuffer();
-    Measure(state, Baseline0fNs(), [&](double v) {
+    Measure(state, Snprintf0f, [&](double v) {
         out.clear();
         engine::fmt::AppendZero(out, v);
         benchmark::DoNotOptimize(out.data());
     });
 }
-BENCHMARK(BM_Zero_Append);
+BENCHMARK(BM_Zero_Append)->UseManualTime();
 
 void BM_BigNumber_ToString(benchmark::State& state) {
-    Measure(state, Baseline15gNs(), [&](double v) {
+    Measure(state, SnprintfAmountShort, [&](double v) {
         std::string s = MathSelf::BigNumber(v).ToString();
         benchmark::DoNotOptimize(s.data());
     });
 }
-BENCHMARK(BM_BigNumber_ToString);
+BENCHMARK(BM_BigNumber_ToString)->UseManualTime();
 
 void BM_BigNumber_FixedDigits(benchmark::State& state) {
-    Measure(state, Baseline15gNs(), [&](double v) {
+    Measure(state, SnprintfAmountFixed, [&](double v) {
         MathSelf::BigNumber n(v);
         std::string s = n.ToValue(true);
         benchmark::DoNotOptimize(s.data());
     });
 }
-BENCHMARK(BM_BigNumber_FixedDigits);
+BENCHMARK(BM_BigNumber_FixedDigits)->UseManualTime();
 
 void BM_BigNumber_AppendTo(benchmark::State& state) {
     std::string out = WarmBuffer();
-    Measure(state, Baseline15gNs(), [&](double v) {
+    Measure(state, SnprintfAmountTagged, [&](double v) {
         out.clear();
         out += "<sprite=0>";
         MathSelf::BigNumber(v).AppendTo(out);
         benchmark::DoNotOptimize(out.data());
     });
 }
-BENCHMARK(BM_BigNumber_AppendTo);
+BENCHMARK(BM_BigNumber_AppendTo)->UseManualTime();
 
 void BM_Countdown_Composite(benchmark::State& state) {
     std::string out = WarmBuffer();
-    Measure(state, Baseline15gNs(), [&](double v) {
-        const auto seconds = static_cast<int64_t>(v < 0 ? -v : v) % 86400;
+    Measure(state, SnprintfCountdown, [&](double v) {
+        const auto seconds = CountdownSeconds(v);
         out.clear();
         engine::fmt::AppendFormat(out, "{0:00}:{1:00}:{2:00}", seconds / 3600, seconds / 60 % 60, seconds % 60);
         benchmark::DoNotOptimize(out.data());
     });
 }
-BENCHMARK(BM_Countdown_Composite);
+BENCHMARK(BM_Countdown_Composite)->UseManualTime();
 
 void BM_ParseDouble_ZeroText(benchmark::State& state) {
     std::vector<std::string> texts;

@@ -1,11 +1,29 @@
-// The start-up baseline: the least a program must do to show one frame in an
+// The window baselines: the least a program must do to show frames in an
 // SDL2 window with the same kind of GL context the game asks for.
+//   gw_sdl_minimal                     one frame, then leave (start-up baseline)
+//   gw_sdl_minimal --present FPS SEC   clear and present FPS frames a second
+//                                      for SEC seconds, sleeping in between
+//                                      (the idle-CPU baseline)
 #include <SDL.h>
 #include <GLES3/gl3.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+    int fps = 0;
+    double seconds = 0;
+    if (argc == 4 && std::strcmp(argv[1], "--present") == 0) {
+        fps = std::atoi(argv[2]);
+        seconds = std::atof(argv[3]);
+        if (fps <= 0 || seconds <= 0) {
+            std::fprintf(stderr, "usage: gw_sdl_minimal [--present FPS SECONDS]\n");
+            return 2;
+        }
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "%s\n", SDL_GetError());
         return 1;
@@ -20,10 +38,26 @@ int main(int, char**) {
         std::fprintf(stderr, "%s\n", SDL_GetError());
         return 1;
     }
+    SDL_GL_SetSwapInterval(0);
     glClearColor(0.2f, 0.3f, 0.4f, 1.f);
     glClear(GL_COLOR_BUFFER_BIT);
     SDL_GL_SwapWindow(w);
     glFinish();
+    if (fps > 0) {
+        using Clock = std::chrono::steady_clock;
+        const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        auto next = Clock::now();
+        for (bool running = true; running && Clock::now() < end;) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e))
+                if (e.type == SDL_QUIT) running = false;
+            glClear(GL_COLOR_BUFFER_BIT);
+            SDL_GL_SwapWindow(w);
+            next += frame;
+            std::this_thread::sleep_until(next);
+        }
+    }
     SDL_GL_DeleteContext(c);
     SDL_DestroyWindow(w);
     SDL_Quit();

@@ -7,11 +7,19 @@
 //              SDL2 program that opens a window and presents one frame;
 //   world      a factory of ten rows with 100 moving products against a
 //              clear-and-present frame (WorldBench.cpp).
+//   game       the real game (gildworks, fresh save): process start to its first
+//              presented frame and to the switch into Battle (drawn in that
+//              same frame), and its peak memory in the window and headless,
+//              each against the minimal SDL2 program, runs taken in turns.
 // Run under Xvfb: xvfb-run -a -s "-screen 0 800x1400x24" gw_window_bench
 #include <GLES3/gl3.h>
 #include <malloc.h>
 #include <spawn.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -19,7 +27,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "HeapCounter.h"
@@ -149,10 +159,16 @@ int RunFrames() {
 
     Scene empty;
     UIDrawList nothing;
+    // The baseline clears and presents every frame itself: the platform
+    // would present an unchanged empty frame only once.
+    SDL_Window* window = static_cast<SdlPlatform&>(p).window();
     double bare = TimeFrames(frames, [&] {
         p.PollEvents(&empty);
         empty.Frame(1.0 / 60.0);
-        p.PresentFrame(empty, nullptr);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glClearColor(0.f, 0.f, 0.f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        SDL_GL_SwapWindow(window);
         glFinish();
     });
 
@@ -196,8 +212,9 @@ int RunFrames() {
     std::printf("frame: clear and present only      %7.3f ms\n", bare);
     std::printf("frame: 200 elements, 60 labels      %7.3f ms  ratio %.2f  (ui uploads in last frame: %d)\n", changing,
                 changing / bare, uploadsChanging);
-    std::printf("frame: 200 elements, none changing  %7.3f ms  ratio %.2f  (ui uploads in last frame: %d)\n", still,
-                still / bare, uploadsStill);
+    std::printf("frame: 200 elements, none changing  %7.3f ms  ratio %.2f  (ui uploads in last frame: %d; "
+                "not presented again)\n",
+                still, still / bare, uploadsStill);
     std::printf("       of which scene step and interface layout %.3f ms, drawing %.3f ms\n", model, still - model);
     std::printf("       %d ui quads, %d draw calls, %zu bytes sent in the last frame\n", st.uiQuads, st.drawCalls,
                 st.uploadBytes);
@@ -264,14 +281,133 @@ int RunStartup(const char* self) {
     return 0;
 }
 
+// One run of a program: wall time from the spawn to each awaited line of its
+// log (stderr), and its peak resident memory.
+struct Run {
+    bool ok = false;
+    std::vector<double> atMs;  // per awaited line, -1 when it never came
+    double totalMs = 0;
+    long peakKb = 0;
+};
+
+// Spawns `args` with its stderr (and stdout) in a pipe, waits for each line
+// of `awaited` in turn; once all have come (or `limitMs` has passed), lets it
+// run `lingerMs` more, then ends it with SIGTERM. Programs that end by
+// themselves are simply waited for.
+Run Spawn(const std::vector<std::string>& args, const std::vector<std::string>& awaited, double limitMs,
+          double lingerMs) {
+    Run run;
+    run.atMs.assign(awaited.size(), -1);
+    int fds[2];
+    if (pipe(fds) != 0) return run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const auto t0 = Clock::now();
+    pid_t pid;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (spawned != 0) {
+        close(fds[0]);
+        return run;
+    }
+    std::string pending;
+    size_t next = 0;
+    bool open = true;
+    double stopAt = limitMs;
+    while (open && Ms(Clock::now() - t0) < stopAt) {
+        pollfd p{fds[0], POLLIN, 0};
+        if (poll(&p, 1, 20) <= 0) continue;
+        char buf[4096];
+        const ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n <= 0) {
+            open = false;
+            break;
+        }
+        const double now = Ms(Clock::now() - t0);
+        pending.append(buf, static_cast<size_t>(n));
+        for (size_t nl; (nl = pending.find('\n')) != std::string::npos; pending.erase(0, nl + 1))
+            if (next < awaited.size() && std::string_view(pending).substr(0, nl).find(awaited[next]) != std::string::npos) {
+                run.atMs[next++] = now;
+                if (next == awaited.size()) stopAt = now + lingerMs;
+            }
+    }
+    if (open) kill(pid, SIGTERM);
+    // Keep draining so the program never blocks on a full pipe while it ends.
+    for (char buf[4096]; read(fds[0], buf, sizeof buf) > 0;) {
+    }
+    close(fds[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    run.totalMs = Ms(Clock::now() - t0);
+    run.peakKb = usage.ru_maxrss;
+    const bool ended = open ? WIFEXITED(status) || (WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
+                            : WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    run.ok = next == awaited.size() && ended;
+    return run;
+}
+
+int RunGame() {
+    const int runs = 5;
+    char dir[] = "/tmp/gw-window-bench-XXXXXX";
+    if (!mkdtemp(dir)) return 1;
+    std::vector<double> minimalStart, gameFirst, gameBattle;
+    std::vector<double> minimalPeak, windowPeak, headlessPeak;
+    for (int i = 0; i < runs; ++i) {
+        Run m = Spawn({GW_MINIMAL_WINDOW}, {}, 30000, 0);
+        // A fresh save each time: the first start of a new player.
+        const std::string data = std::string(dir) + "/w" + std::to_string(i);
+        Run g = Spawn({GW_GAME_BINARY, "--data-dir", data, "--assets", GW_GAME_ASSETS},
+                      {"first frame presented", "switch state: Battle"}, 60000, 500);
+        const std::string hdata = std::string(dir) + "/h" + std::to_string(i);
+        Run h = Spawn({GW_GAME_BINARY, "--headless", "--frames", "600", "--data-dir", hdata, "--assets", GW_GAME_ASSETS},
+                      {}, 60000, 0);
+        if (!m.ok || !g.ok || !h.ok) {
+            std::fprintf(stderr, "gw_window_bench: a game run failed (minimal %d, window %d, headless %d)\n", m.ok,
+                         g.ok, h.ok);
+            return 1;
+        }
+        minimalStart.push_back(m.totalMs);
+        gameFirst.push_back(g.atMs[0]);
+        gameBattle.push_back(g.atMs[1]);
+        minimalPeak.push_back(static_cast<double>(m.peakKb));
+        windowPeak.push_back(static_cast<double>(g.peakKb));
+        headlessPeak.push_back(static_cast<double>(h.peakKb));
+    }
+    std::error_code ec;
+    const double ms = Median(minimalStart), first = Median(gameFirst), battle = Median(gameBattle);
+    const double mp = Median(minimalPeak), wp = Median(windowPeak), hp = Median(headlessPeak);
+    std::printf("game: minimal SDL2 window to its frame     %7.1f ms (median of %d)\n", ms, runs);
+    std::printf("game: start to first presented frame       %7.1f ms  ratio %.2f\n", first, first / ms);
+    std::printf("game: start to the first frame of Battle   %7.1f ms  ratio %.2f (includes the 1 s loading wait)\n",
+                battle, battle / ms);
+    std::printf("game: peak memory, minimal SDL2 window     %7.1f MB\n", mp / 1024.0);
+    std::printf("game: peak memory in its window            %7.1f MB  ratio %.2f\n", wp / 1024.0, wp / mp);
+    std::printf("game: peak memory headless (600 frames)    %7.1f MB  ratio %.2f\n", hp / 1024.0, hp / mp);
+    for (int i = 0; i < runs; ++i) {
+        std::filesystem::remove_all(std::string(dir) + "/w" + std::to_string(i), ec);
+        std::filesystem::remove_all(std::string(dir) + "/h" + std::to_string(i), ec);
+    }
+    std::filesystem::remove(dir, ec);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--startup-child") == 0) return StartupChild();
-    bool frames = true, startup = true, world = true;
-    if (argc > 1 && std::strcmp(argv[1], "--frames") == 0) startup = world = false;
-    if (argc > 1 && std::strcmp(argv[1], "--startup") == 0) frames = world = false;
-    if (argc > 1 && std::strcmp(argv[1], "--world") == 0) frames = startup = false;
+    bool frames = true, startup = true, world = true, game = true;
+    if (argc > 1 && std::strcmp(argv[1], "--frames") == 0) startup = world = game = false;
+    if (argc > 1 && std::strcmp(argv[1], "--startup") == 0) frames = world = game = false;
+    if (argc > 1 && std::strcmp(argv[1], "--world") == 0) frames = startup = game = false;
+    if (argc > 1 && std::strcmp(argv[1], "--game") == 0) frames = startup = world = false;
     int status = 0;
     if (frames) status |= RunFrames();
     if (world)
@@ -282,5 +418,6 @@ int main(int argc, char** argv) {
             status |= w.Open(samples) ? RunWorldFrames(*w.platform) : 1;
         }
     if (startup) status |= RunStartup(argv[0]);
+    if (game) status |= RunGame();
     return status;
 }

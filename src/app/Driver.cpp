@@ -49,9 +49,26 @@ Driver::Driver(GameApp& app, std::istream& in, std::ostream& out) : app_(app), i
 int Driver::Run() {
     for (std::string line; !quit_ && std::getline(in_, line);) {
         if (Words(line).empty()) continue;
-        out_ << Execute(line).dump() << std::endl;
+        json reply = Execute(line);
+        // A start-up that failed (bad tables or templates) ends the run as it
+        // does without the driver.
+        const bool failed = app_.startFailed();
+        if (failed) reply = json{{"error", "start-up failed: " + app_.startError()}};
+        out_ << Reply(reply) << std::endl;
+        if (failed) return 1;
     }
     return 0;
+}
+
+std::string Driver::Reply(const json& reply) {
+    // Texts that are not UTF-8 (a command line echoed back, a label) are
+    // written with replacement characters: every reply stays valid JSON.
+    try {
+        return reply.dump(-1, ' ', false, json::error_handler_t::replace);
+    } catch (const std::exception& e) {
+        return json{{"error", std::string("the reply could not be written: ") + e.what()}}.dump(
+            -1, ' ', false, json::error_handler_t::replace);
+    }
 }
 
 json Driver::Execute(const std::string& line) {
@@ -78,6 +95,8 @@ json Driver::Execute(const std::string& line) {
         return json{{"error", "unknown command '" + cmd + "'"}};
     } catch (const std::exception& e) {
         return json{{"error", e.what()}};
+    } catch (...) {
+        return json{{"error", "unexpected error of an unknown kind"}};
     }
 }
 
@@ -105,7 +124,9 @@ json Driver::MoveClock(const std::vector<std::string>& args) {
     std::string v = args[0];
     if (!v.empty() && v[0] == '+') v = v.substr(1);
     double s = Seconds(v, "clock");
-    clock->AdvanceSeconds(s);
+    if (!clock->TryAdvanceSeconds(s))
+        throw engine::DriverError("clock: moving by " + args[0] +
+                                  " s leaves the calendar (years 1 to 9999); the clock is unchanged");
     return json{{"ok", true}, {"ticks", clock->NowTicks()}};
 }
 

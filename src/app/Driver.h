@@ -17,6 +17,8 @@ public:
     // Runs one command line and returns its reply (exposed for tests).
     nlohmann::json Execute(const std::string& line);
     bool quitting() const { return quit_; }
+    // The text of one reply line: always valid JSON.
+    static std::string Reply(const nlohmann::json& reply);
 
 private:
     nlohmann::json Step(const std::vector<std::string>& args);

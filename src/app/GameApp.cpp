@@ -18,7 +18,14 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ads/LocalAdService.h"
 #include "engine/ads/ScriptedAdService.h"
+#include "core/ConfigManager.h"
+#include "engine/TemplateLoader.h"
 #include "flow/GameManager.h"
+#include "flow/GameStateMgr.h"
+#include "flow/SystemManager.h"
+#include "engine/Clock.h"
+#include "engine/LogHaptics.h"
+#include "engine/audio/NullAudioDevice.h"
 
 GameApp::GameApp(Options options, std::string executablePath)
     : options_(std::move(options)), executablePath_(std::move(executablePath)) {}
@@ -38,6 +45,8 @@ GameApp::~GameApp() {
     }
     engine::Clock::Use(nullptr);
     engine::AdService::Use(nullptr);
+    if (nullAudio_) engine::AudioDevice::Use(nullptr);
+    if (logHaptics_) engine::Haptics::Use(nullptr);
 }
 
 bool GameApp::PrepareData(std::string& error) {
@@ -64,6 +73,16 @@ bool GameApp::PrepareData(std::string& error) {
         // The driver moves the wall clock itself ("clock +S").
         manualClock_ = std::make_unique<engine::ManualClock>(engine::SystemClock().NowTicks());
         engine::Clock::Use(manualClock_.get());
+    } else {
+        systemClock_ = std::make_unique<engine::SystemClock>();
+        engine::Clock::Use(systemClock_.get());
+    }
+    // Headless runs play no sound and shake nothing: the null drivers, by flag.
+    if (options_.headless) {
+        nullAudio_ = std::make_unique<engine::NullAudioDevice>();
+        engine::AudioDevice::Use(nullAudio_.get());
+        logHaptics_ = std::make_unique<engine::LogHaptics>();
+        engine::Haptics::Use(logHaptics_.get());
     }
     engine::Time::fixedStep = options_.fixedStep;
     // Headless runs script the ads (the driver's "ad" commands); a window
@@ -85,8 +104,12 @@ void GameApp::StartGame() {
     scene_->AddHook(engine::FramePhase::Commit, [store] {
         if (store) store->Commit();
     });
+    // The frame cap is a setting of the save (30 on phones, 60 elsewhere until set).
+    SystemManager::Instance().LoadFrameCap();
     // The start scene: the UI event system and the application root.
     scene_->CreateObject("EventSystem")->AddComponent<engine::EventSystem>();
+    reachedPlay_ = false;
+    templateFailuresAtStart_ = engine::TemplateLoader::FailureCount();
     gameManager_ = scene_->CreateObject("GameManager")->AddComponent<GameManager>();
     if (options_.debug) DebugPanel::Install(*scene_, platform_.get());
 }
@@ -98,6 +121,20 @@ void GameApp::StopGame() {
     SingletonRegistry::ResetAll();
     BaseMonBehaviour::gamePaused = false;
     engine::Time::Reset();
+}
+
+bool GameApp::ServicesInstalled(std::string& error) const {
+    const std::pair<bool, const char*> services[] = {
+        {engine::PrefStore::Installed(), "preference store"}, {engine::Clock::Installed(), "wall clock"},
+        {engine::AdService::Installed(), "ad service"},       {engine::AudioDevice::Installed(), "audio device"},
+        {engine::Haptics::Installed(), "haptics"},
+    };
+    for (const auto& [installed, what] : services)
+        if (!installed) {
+            error = std::string("no ") + what + " installed at start-up";
+            return false;
+        }
+    return true;
 }
 
 bool GameApp::OpenWindow(std::string& error) {
@@ -124,7 +161,19 @@ void GameApp::Frame() {
     Present();
 }
 
-bool GameApp::startFailed() const { return gameManager_ && gameManager_->startFailed; }
+bool GameApp::startFailed() const {
+    if (gameManager_ && gameManager_->startFailed) return true;
+    // A template that cannot be built while the game starts (the root of the
+    // interface, the loading form, the main forms) stops it like a bad table.
+    if (!reachedPlay_ && GameStateMgr::Instance().curState == GameState::Battle) reachedPlay_ = true;
+    return !reachedPlay_ && engine::TemplateLoader::FailureCount() > templateFailuresAtStart_;
+}
+
+std::string GameApp::startError() const {
+    if (gameManager_ && gameManager_->startFailed) return ConfigManager::Instance().LastError();
+    if (engine::TemplateLoader::FailureCount() > templateFailuresAtStart_) return engine::TemplateLoader::LastError();
+    return {};
+}
 
 int GameApp::RunHeadless() {
     for (int i = 0; options_.frames < 0 || i < options_.frames; ++i) {
@@ -149,6 +198,18 @@ int GameApp::RunWindow() {
 }
 
 int GameApp::Run() {
+    try {
+        return RunGuarded();
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("gildworks: unexpected error: ") + e.what());
+    } catch (...) {
+        engine::Log::Error("gildworks: unexpected error of an unknown kind");
+    }
+    // The destructor still commits the save.
+    return 1;
+}
+
+int GameApp::RunGuarded() {
     std::string error;
     if (!PrepareData(error)) {
         std::cerr << "gildworks: " << error << "\n";
@@ -157,6 +218,12 @@ int GameApp::Run() {
     // A window that cannot be opened is an error, never a silent headless run.
     if (!options_.headless && !OpenWindow(error)) {
         std::cerr << "gildworks: cannot open the window: " << error << "\n";
+        return 1;
+    }
+    // Every outside facility is chosen by now; a missing one is an error here,
+    // never a silent stand-in later.
+    if (!ServicesInstalled(error)) {
+        std::cerr << "gildworks: " << error << "\n";
         return 1;
     }
     StartGame();

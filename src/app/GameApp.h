@@ -35,12 +35,17 @@ public:
     // The window, when the run has one.
     engine::Platform* platform() { return platform_.get(); }
     engine::Scene* scene() { return scene_.get(); }
-    // True when start-up failed (bad tables); the game cannot go on.
+    // True when start-up failed (bad tables or templates); the game cannot go on.
     bool startFailed() const;
+    // The error that stopped the start-up (empty while it has not failed).
+    std::string startError() const;
 
 private:
+    int RunGuarded();
     bool PrepareData(std::string& error);
     bool OpenWindow(std::string& error);
+    // False, naming the first facility nobody installed.
+    bool ServicesInstalled(std::string& error) const;
     int RunHeadless();
     int RunWindow();
     void Present();
@@ -49,10 +54,15 @@ private:
     std::string executablePath_;
     std::unique_ptr<engine::PrefStore> store_;
     std::unique_ptr<engine::ManualClock> manualClock_;
+    std::unique_ptr<engine::SystemClock> systemClock_;
+    std::unique_ptr<engine::AudioDevice> nullAudio_;
+    std::unique_ptr<engine::Haptics> logHaptics_;
     std::unique_ptr<engine::AdService> ads_;
     std::unique_ptr<engine::Scene> scene_;
     engine::Ref<GameManager> gameManager_;
     std::unique_ptr<engine::Platform> platform_;
     engine::UIDrawList drawList_;
     engine::UIRenderCollector collector_;
+    std::size_t templateFailuresAtStart_ = 0;
+    mutable bool reachedPlay_ = false;
 };

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/Time.h"
+
 #ifndef GW_SOURCE_ASSETS
 #define GW_SOURCE_ASSETS ""
 #endif
@@ -24,7 +26,7 @@ const char* Options::Usage() {
            "  --data-dir DIR    keep the save in DIR (default $XDG_DATA_HOME/gildworks or ~/.local/share/gildworks)\n"
            "  --assets DIR      load tables and templates from DIR\n"
            "  --seed N          seed of the random source\n"
-           "  --fixed-step S    frame length of headless runs in seconds (default 1/60)\n"
+           "  --fixed-step S    frame length of headless runs in seconds (default 1/60, at most 1/3)\n"
            "  --debug           show the development panel (F1 shows and hides it in a window)\n";
 }
 
@@ -75,8 +77,12 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             if (!v) return std::nullopt;
             char* end = nullptr;
             double s = std::strtod(v->c_str(), &end);
-            if (end != v->c_str() + v->size() || !(s > 0.0 && s <= 1.0)) {
-                error = "--fixed-step needs seconds between 0 and 1, got '" + *v + "'";
+            // A frame never advances game time by more than maximumDeltaTime (1/3 s):
+            // a longer step would silently lose time (wait S would run short).
+            if (end != v->c_str() + v->size() || !(s > 0.0) ||
+                !(static_cast<float>(s) <= engine::Time::maximumDeltaTime)) {
+                error = "--fixed-step needs seconds above 0 and at most 0.3333 (a frame advances at most 1/3 s), got '" +
+                        *v + "'";
                 return std::nullopt;
             }
             o.fixedStep = static_cast<float>(s);

@@ -1,19 +1,18 @@
 #include "core/BaseMonBehaviour.h"
 
 #include "core/LogClass.h"
+#include "engine/FrameGuard.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/TypeName.h"
 
 namespace {
-std::function<void(const std::string&)>& Notifier() {
-    static std::function<void(const std::string&)> n;
-    return n;
-}
+// One notifier for the frame hooks here and every other guarded call.
+const engine::FrameGuard::Notifier& Notifier() { return engine::FrameGuard::notifier(); }
 }  // namespace
 
 void BaseMonBehaviour::SetErrorNotifier(std::function<void(const std::string&)> notifier) {
-    Notifier() = std::move(notifier);
+    engine::FrameGuard::SetNotifier(std::move(notifier));
 }
 
 void BaseMonBehaviour::Awake() {

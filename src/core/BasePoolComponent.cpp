@@ -60,7 +60,7 @@ engine::GameObject* BasePoolComponent::GetNode(engine::Transform* parent) {
 }
 
 void BasePoolComponent::RecycleNode(engine::GameObject* node) {
-    if (!CheckConfig() || !node) return;
+    if (!CheckConfig() || !node || AlreadyParked(node)) return;
     auto it = std::find_if(GetList.begin(), GetList.end(), [node](const auto& r) { return r.get() == node; });
     if (it != GetList.end())
         GetList.erase(it);
@@ -84,7 +84,16 @@ void BasePoolComponent::RecycleAllNode() {
     }
 }
 
+bool BasePoolComponent::AlreadyParked(engine::GameObject* node) {
+    // Parking a node twice would hand the same object out as two nodes later.
+    if (std::none_of(PoolList.begin(), PoolList.end(), [node](const auto& r) { return r.get() == node; }))
+        return false;
+    ErrLog("node " + node->name + " is already parked in " + gameObject()->name + "; not parked again");
+    return true;
+}
+
 void BasePoolComponent::AddPoolNode(engine::GameObject* node) {
+    if (!node || AlreadyParked(node)) return;
     node->SetParent(gameObject(), false);
     scaleLocal = node->transform()->localScale;
     node->SetActive(false);

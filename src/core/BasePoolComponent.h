@@ -44,6 +44,8 @@ protected:
     // Steps 1-2 of handing out: an idle node or a fresh copy (nullptr if refused).
     engine::GameObject* TakeNode();
     void HandOut(engine::GameObject* node, engine::Transform* parent);
+    // True (with an error line) when `node` already waits in PoolList.
+    bool AlreadyParked(engine::GameObject* node);
 };
 
 }  // namespace BufferPool

@@ -1,5 +1,7 @@
 #include "core/ConfigManager.h"
 
+#include <limits>
+
 #include "core/AchievementConfig.h"
 #include "core/ConfigReader.h"
 #include "core/FactoryConfig.h"
@@ -47,6 +49,49 @@ const TableClass* FindClass(const std::string& name) {
 }
 
 std::string PathOf(const std::string& className) { return std::string(kFolder) + "/" + className; }
+
+// Whole numbers the game multiplies before use (minutes into seconds, task
+// targets into seconds, factory ids into workshop ids) must still fit an int
+// afterwards; a table that would overflow is refused here, naming the field.
+void CheckScaled(ConfigReader& reader, const std::string& field, int value, int factor, const char* what) {
+    const int limit = std::numeric_limits<int>::max() / factor;
+    if (value > limit || value < -limit)
+        reader.Fail(field, "too large: " + std::to_string(value) + " " + what + " (at most " + std::to_string(limit) +
+                               ")");
+}
+
+template <class Table, class F>
+void EachRecord(ConfigResource& table, ConfigReader& reader, F&& check) {
+    auto* t = dynamic_cast<Table*>(&table);
+    if (!t) return;
+    for (size_t i = 0; i < t->tableList.size() && reader.Ok(); ++i)
+        check("tableList[" + std::to_string(i) + "].", t->tableList[i]);
+}
+
+void CheckScaledFields(ConfigResource& table, ConfigReader& reader) {
+    constexpr const char* kMinutes = "minutes do not fit an int once counted in seconds";
+    constexpr const char* kIds = "does not fit an int once multiplied by 10 (workshop ids)";
+    EachRecord<FactoryConfig>(table, reader, [&](const std::string& at, const FactoryConfigInfo& r) {
+        CheckScaled(reader, at + "ID", r.ID, 10, kIds);
+        CheckScaled(reader, at + "UnlockTime", r.UnlockTime, 60, kMinutes);
+    });
+    EachRecord<WorkShopConfig>(table, reader, [&](const std::string& at, const WorkShopConfigInfo& r) {
+        CheckScaled(reader, at + "ID", r.ID, 10, kIds);
+        CheckScaled(reader, at + "FactoryID", r.FactoryID, 10, kIds);
+        CheckScaled(reader, at + "UnlockTime", r.UnlockTime, 60, kMinutes);
+    });
+    EachRecord<TaskConfig>(table, reader, [&](const std::string& at, const TaskConfigInfo& r) {
+        for (size_t k = 0; k < r.ProductValueList.size(); ++k)
+            CheckScaled(reader, at + "ProductValueList[" + std::to_string(k) + "]", r.ProductValueList[k], 60,
+                        "does not fit an int once counted in seconds");
+    });
+    EachRecord<UpgradeConfig>(table, reader, [&](const std::string& at, const UpgradeConfigInfo& r) {
+        CheckScaled(reader, at + "FactoryID", r.FactoryID, 10, kIds);
+    });
+    EachRecord<AchievementConfig>(table, reader, [&](const std::string& at, const AchievementConfigInfo& r) {
+        CheckScaled(reader, at + "FactoryID", r.FactoryID, 10, kIds);
+    });
+}
 }  // namespace
 
 bool ConfigManager::LoadConfig() {
@@ -97,7 +142,10 @@ const std::string& ConfigManager::LastError() const {
     return errors_.empty() ? none : errors_.back();
 }
 
+ConfigManager::~ConfigManager() { ++generation_; }
+
 void ConfigManager::Reset() {
+    ++generation_;
     dict.clear();
     reportedPaths_.clear();
     errors_.clear();
@@ -142,6 +190,7 @@ std::unique_ptr<ConfigResource> ConfigManager::ReadTable(const std::string& path
 
     ConfigReader reader(*json, file);
     reader.Accept("type");
+    reader.Conceal("DingDingToken");
     const TableClass* tableClass = nullptr;
     auto type = json->find("type");
     if (type != json->end() && type->is_string()) tableClass = FindClass(type->get<std::string>());
@@ -161,6 +210,7 @@ std::unique_ptr<ConfigResource> ConfigManager::ReadTable(const std::string& path
     auto table = tableClass->make();
     table->Read(reader);
     reader.RejectUnknown();
+    if (reader.Ok()) CheckScaledFields(*table, reader);
     if (!reader.Ok()) {
         Report(path, reader.Error());
         return nullptr;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -39,11 +40,25 @@ public:
 
     // The table of class T, loading "Config/<class>" on demand when
     // LoadConfig() has not provided it. nullptr when there is none.
+    //
+    // The model asks for its tables in every production cycle, so a table once
+    // found is remembered per class until the tables are dropped (Reset(), or
+    // the manager itself going away).
     template <class T>
     static T* GetConfig() {
         static_assert(std::is_base_of_v<ConfigResource, T>, "tables derive from ConfigResource");
-        return dynamic_cast<T*>(Instance().Get(engine::TypeNameOf<T>()));
+        struct Found {
+            uint64_t generation = 0;
+            T* table = nullptr;
+        };
+        static Found found;
+        if (found.generation == generation_) return found.table;
+        T* table = dynamic_cast<T*>(Instance().Get(engine::TypeNameOf<T>()));
+        // A miss is asked again next time (it may load on demand then).
+        if (table) found = Found{generation_, table};
+        return table;
     }
+    ~ConfigManager();
 
     // Looked up on every access, like GetConfig<General>().
     General* general() const { return GetConfig<General>(); }
@@ -68,6 +83,10 @@ private:
     // that has been reported once is not read (nor reported) again.
     std::unique_ptr<ConfigResource> ReadTable(const std::string& path, std::string& className);
     void Report(const std::string& path, const std::string& message);
+
+    // Changes whenever held tables are dropped; a table found under the
+    // current value is still held.
+    static inline uint64_t generation_ = 1;
 
     // Tables by the full type name of their class.
     std::map<std::string, std::unique_ptr<ConfigResource>> dict;

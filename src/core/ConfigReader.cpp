@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 namespace {
 // Integral JSON numbers only: 3.0 is written as a float and is refused, so
@@ -29,48 +30,49 @@ ConfigReader::ConfigReader(const nlohmann::json& object, std::string file, std::
 
 void ConfigReader::operator()(std::string_view name, int& out) {
     const nlohmann::json* v = Field(name, "an integer");
-    if (v && !ToInt(*v, out)) Fail(name, "expected an integer, got " + Shown(*v));
+    if (v && !ToInt(*v, out)) Fail(name, "expected an integer, got " + Quote(name, *v));
 }
 
 void ConfigReader::operator()(std::string_view name, float& out) {
     const nlohmann::json* v = Field(name, "a number");
     if (!v) return;
-    if (!v->is_number()) return Fail(name, "expected a number, got " + Shown(*v));
-    float f = v->get<float>();
-    if (!std::isfinite(f)) return Fail(name, "expected a number in the float range, got " + Shown(*v));
-    out = f;
+    if (!v->is_number()) return Fail(name, "expected a number, got " + Quote(name, *v));
+    const double d = v->get<double>();
+    if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
+        return Fail(name, "expected a number in the float range, got " + Quote(name, *v));
+    out = static_cast<float>(d);
 }
 
 void ConfigReader::operator()(std::string_view name, double& out) {
     const nlohmann::json* v = Field(name, "a number");
     if (!v) return;
-    if (!v->is_number()) return Fail(name, "expected a number, got " + Shown(*v));
+    if (!v->is_number()) return Fail(name, "expected a number, got " + Quote(name, *v));
     out = v->get<double>();
 }
 
 void ConfigReader::operator()(std::string_view name, bool& out) {
     const nlohmann::json* v = Field(name, "true or false");
     if (!v) return;
-    if (!v->is_boolean()) return Fail(name, "expected true or false, got " + Shown(*v));
+    if (!v->is_boolean()) return Fail(name, "expected true or false, got " + Quote(name, *v));
     out = v->get<bool>();
 }
 
 void ConfigReader::operator()(std::string_view name, std::string& out) {
     const nlohmann::json* v = Field(name, "a text");
     if (!v) return;
-    if (!v->is_string()) return Fail(name, "expected a text, got " + Shown(*v));
+    if (!v->is_string()) return Fail(name, "expected a text, got " + Quote(name, *v));
     out = v->get<std::string>();
 }
 
 void ConfigReader::operator()(std::string_view name, std::vector<int>& out) {
     const nlohmann::json* v = Field(name, "a list of integers");
     if (!v) return;
-    if (!v->is_array()) return Fail(name, "expected a list of integers, got " + Shown(*v));
+    if (!v->is_array()) return Fail(name, "expected a list of integers, got " + Quote(name, *v));
     std::vector<int> values(v->size());
     for (size_t i = 0; i < v->size(); ++i) {
         if (!ToInt((*v)[i], values[i]))
             return Fail(std::string(name) + "[" + std::to_string(i) + "]",
-                        "expected an integer, got " + Shown((*v)[i]));
+                        "expected an integer, got " + Quote(name, (*v)[i]));
     }
     out = std::move(values);
 }
@@ -96,6 +98,14 @@ std::string ConfigReader::Shown(const nlohmann::json& value) {
         text = text.substr(0, cut) + "...";
     }
     return text;
+}
+
+void ConfigReader::Conceal(std::string_view name) { concealed_.emplace_back(name); }
+
+std::string ConfigReader::Quote(std::string_view name, const nlohmann::json& value) const {
+    if (std::find(concealed_.begin(), concealed_.end(), name) != concealed_.end())
+        return std::string("a ") + value.type_name() + " (not shown: the field holds a secret)";
+    return Shown(value);
 }
 
 bool ConfigReader::Has(std::string_view name) const {

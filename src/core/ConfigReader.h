@@ -40,7 +40,7 @@ public:
                 return;
             }
         }
-        Fail(name, "expected one of " + EnumChoices<E>() + ", got " + Shown(*v));
+        Fail(name, "expected one of " + EnumChoices<E>() + ", got " + Quote(name, *v));
     }
 
     // A field that may be left out; it then keeps the value it already holds.
@@ -67,6 +67,7 @@ public:
             const nlohmann::json& item = (*v)[i];
             if (!item.is_object()) return Fail(path, "expected a record (an object), got " + Shown(item));
             ConfigReader child(item, file_, prefix_ + path + ".");
+            child.concealed_ = concealed_;
             T record;
             record.Fields(child);
             child.RejectUnknown();
@@ -94,7 +95,12 @@ public:
     // A JSON value as the messages quote it, cut short when long.
     static std::string Shown(const nlohmann::json& value);
 
+    // Messages about the field `name` never quote its value (an access token
+    // must not reach the log, whatever the file holds).
+    void Conceal(std::string_view name);
+
 private:
+    std::string Quote(std::string_view name, const nlohmann::json& value) const;
     bool Has(std::string_view name) const;
     // The field's value, or null after recording it as missing (or after an
     // earlier error).
@@ -104,5 +110,6 @@ private:
     std::string file_;
     std::string prefix_;
     std::vector<std::string> seen_;
+    std::vector<std::string> concealed_;
     std::string error_;
 };

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/FieldVisitor.h"
+
 // Names of enumeration values, as tables, persistence keys and the driver
 // write them. Each enumeration specialises EnumTraits with the list of its
 // named values; the helpers below then convert both ways.
@@ -48,3 +50,21 @@ std::string EnumChoices() {
     }
     return out;
 }
+
+// Every enumeration with names here may be written by name in templates too
+// (the template loader also takes its number).
+namespace engine {
+template <class E>
+    requires std::is_enum_v<E> && requires { ::EnumTraits<E>::entries; }
+struct TemplateEnumNames<E> {
+    static std::span<const EnumValueName> Get() {
+        static constexpr auto names = [] {
+            std::array<EnumValueName, ::EnumTraits<E>::entries.size()> out{};
+            for (size_t i = 0; i < out.size(); ++i)
+                out[i] = {static_cast<int>(::EnumTraits<E>::entries[i].value), ::EnumTraits<E>::entries[i].name};
+            return out;
+        }();
+        return names;
+    }
+};
+}  // namespace engine

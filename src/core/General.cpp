@@ -9,4 +9,9 @@ void General::Read(ConfigReader& reader) {
     if (reader.Ok() && GiftGoldTimeList.size() < 2)
         reader.Fail("GiftGoldTimeList", "expected a list of at least 2 integers [from, to), got " +
                                             std::to_string(GiftGoldTimeList.size()) + " element(s)");
+    // The draw takes s with from <= s < to: an empty or reversed range has no s.
+    else if (reader.Ok() && GiftGoldTimeList[0] >= GiftGoldTimeList[1])
+        reader.Fail("GiftGoldTimeList", "expected element 0 below element 1 (a range [from, to)), got [" +
+                                            std::to_string(GiftGoldTimeList[0]) + ", " +
+                                            std::to_string(GiftGoldTimeList[1]) + "]");
 }

@@ -3,8 +3,20 @@
 #include "core/LocalSave.h"
 
 const std::string& LocalSaveConfig::Key(std::string_view key) const {
-    LocalSave::ComposeKey(keyBuffer_, saveKey, key);
-    return keyBuffer_;
+    // saveKey is public and may change: the kept keys belong to one template.
+    if (keyTemplate_ != saveKey) {
+        keyTemplate_ = saveKey;
+        keptKeys_ = 0;
+        nextKept_ = 0;
+    }
+    for (size_t i = 0; i < keptKeys_; ++i)
+        if (keys_[i].name == key) return keys_[i].full;
+    ComposedKey& slot = keys_[nextKept_];
+    nextKept_ = (nextKept_ + 1) % kKeptKeys;
+    if (keptKeys_ < kKeptKeys) ++keptKeys_;
+    slot.name.assign(key);
+    LocalSave::ComposeKey(slot.full, saveKey, key);
+    return slot.full;
 }
 
 std::string LocalSaveConfig::ComposeKey(std::string_view key) const { return LocalSave::ComposeKey(saveKey, key); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,7 +34,15 @@ public:
 private:
     const std::string& Key(std::string_view key) const;
 
-    // Setters run whenever a value changes; composing into a kept buffer
-    // spares them an allocation each.
-    mutable std::string keyBuffer_;
+    // Setters run whenever a value changes (a workshop's at every production
+    // cycle): the full keys of the last few names are kept, composed once.
+    struct ComposedKey {
+        std::string name;
+        std::string full;
+    };
+    static constexpr size_t kKeptKeys = 8;
+    mutable ComposedKey keys_[kKeptKeys];
+    mutable size_t keptKeys_ = 0;
+    mutable size_t nextKept_ = 0;
+    mutable std::string keyTemplate_;  // the saveKey the kept keys were made from
 };

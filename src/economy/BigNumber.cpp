@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "engine/Format.h"
 #include "engine/Log.h"
@@ -11,6 +12,7 @@ namespace {
 
 constexpr int kLastTwoLetterIndex = 5 + 26 * 26 - 1;  // "zz"
 constexpr std::string_view kOutOfRangeUnit = "aaa";
+constexpr std::string_view kMaxText = "max";
 
 // The two-letter units "aa".."zz" side by side, built from unitList2: unit j (index
 // j + 5) is unitList2[j / 26] followed by unitList2[j % 26].
@@ -83,8 +85,10 @@ std::string BigNumber::SaveNumStr(double number, int digits) {
 
 void BigNumber::AppendValue(std::string& out, int index, double value) const {
     if (index == 0) value = num;
-    if (std::isinf(value) && value > 0) {
-        engine::fmt::AppendGeneral(out, value);
+    // Money stops at MaxAmount (the wallet holds it there); such an amount,
+    // or a price beyond it, reads "max".
+    if (value >= MaxAmount) {
+        out += kMaxText;
         return;
     }
     while (value >= 1000) {

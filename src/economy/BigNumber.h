@@ -28,9 +28,9 @@ constexpr std::array<std::string_view, N> SplitOnComma(std::string_view text) {
 // (ToString(), 1.23K) or the fixed-digit form (ToValue(true), 1.230K).
 //
 // Choices made where the rule itself says nothing:
-// - A non-finite amount prints as the platform prints the double, in both forms and
-//   without a unit: "Infinity", "-Infinity", "NaN". (+Infinity would otherwise never
-//   leave the unit search.)
+// - An amount at MaxAmount or beyond (+Infinity) reads "max" in both forms: the
+//   wallet stops there. -Infinity and NaN print as the platform prints them,
+//   without a unit.
 // - In the fixed-digit form, a unit value that reaches 1000 at four significant
 //   digits (999.95 up to 1000 after the division) moves on to the next unit:
 //   999 960 000 gives "1.000B", not "1000M", so the text keeps at most three integer
@@ -45,6 +45,10 @@ public:
     static constexpr std::array<std::string_view, 26> unitList2 =
         detail::SplitOnComma<26>("a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t,u,v,w,x,y,z");
     static constexpr int SaveNumber = 4;
+    // The most gold the game holds: the largest double that the store's
+    // 15-digit text reads back unchanged (the largest double itself would be
+    // written rounded up, beyond any double). It and anything above read "max".
+    static constexpr double MaxAmount = 1.79769313486231e308;
 
     double num = 0;
     bool isSave = false;

@@ -1,5 +1,7 @@
-// What the economy adds to the automation driver's state report: the whole
-// model, one key per manager, plus gold and diamonds at the top level.
+// What the economy adds to the automation driver's state report: the wallet
+// once, at the top level (gold, goldText, diamonds), the factory manager's
+// keys at the top level too (factories, boosts, chosenFactory, rate, now),
+// and one key per other manager.
 #include "economy/AchievementMgr.h"
 #include "economy/FactoryMgr.h"
 #include "economy/FlyGoldMgr.h"
@@ -18,14 +20,12 @@ engine::StateReport::Provider Dump() {
 }
 
 const bool kRegistered = [] {
-    engine::StateReport::Add("gold", [] {
-        return PlayerManager::HasInstance() ? nlohmann::json(PlayerManager::Instance().Gold()) : nlohmann::json();
+    engine::StateReport::AddFields("wallet", [] {
+        if (!PlayerManager::HasInstance()) return nlohmann::json();
+        const nlohmann::json wallet = PlayerManager::Instance().DumpState();
+        return nlohmann::json{{"gold", wallet["gold"]}, {"goldText", wallet["goldText"]}, {"diamonds", wallet["diamond"]}};
     });
-    engine::StateReport::Add("diamonds", [] {
-        return PlayerManager::HasInstance() ? nlohmann::json(PlayerManager::Instance().Diamond()) : nlohmann::json();
-    });
-    engine::StateReport::Add("player", Dump<PlayerManager>());
-    engine::StateReport::Add("factories", Dump<FactoryMgr>());
+    engine::StateReport::AddFields("factories", Dump<FactoryMgr>());
     engine::StateReport::Add("research", Dump<UpgradeMgr>());
     engine::StateReport::Add("tasks", Dump<TaskManager>());
     engine::StateReport::Add("achievements", Dump<AchievementMgr>());

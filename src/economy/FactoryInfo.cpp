@@ -78,7 +78,7 @@ void FactoryInfo::SetResetCount(int value) {
 // ---- frame step
 
 void FactoryInfo::OnUpdate() {
-    if (waitUnlock && endUnlockTime - engine::Clock::Now() <= 0) {
+    if (waitUnlock && engine::TicksBetween(engine::Clock::Now(), endUnlockTime) <= 0) {
         SetIsUnlock(true);
         SetWaitUnlock(false);
     }

@@ -9,6 +9,7 @@
 #include "core/WorkLevelSpeed.h"
 #include "core/WorkShopConfig.h"
 #include "economy/PlayerManager.h"
+#include "economy/UpgradeInfo.h"
 #include "engine/Clock.h"
 #include "engine/Format.h"
 #include "engine/Resources.h"
@@ -51,13 +52,14 @@ std::string DateTimeText(int64_t ticks) {
 int64_t ExtendedEnd(int64_t end, int sec) {
     const int64_t now = engine::Clock::Now();
     const int64_t base = end >= now ? end : now;
-    return base + static_cast<int64_t>(sec) * engine::kTicksPerSecond;
+    return engine::AddTicks(base, static_cast<int64_t>(sec) * engine::kTicksPerSecond);
 }
 
 }  // namespace
 
 void FactoryMgr::Init() {
     RegEvent(EventEnum::DateReset, this, &FactoryMgr::OnDateReset);
+    RegEvent<UpgradeInfo*>(EventEnum::GradeLevelUp, this, &FactoryMgr::OnGradeLevelUp);
     Log("FactoryMgr init");
     LoadBoosts();
 
@@ -115,7 +117,7 @@ void FactoryMgr::CheckAutoCollect() {
     if (currentTime < refreshTime) return;
     // However long the frame, one check: no catching up.
     currentTime = 0;
-    if (autoCollectEndTime - engine::Clock::Now() > 0)
+    if (engine::TicksBetween(engine::Clock::Now(), autoCollectEndTime) > 0)
         for (const auto& factory : factoryDict) factory->CollectFactoryGold();
 }
 
@@ -258,18 +260,27 @@ void FactoryMgr::OnDateReset() {
     LoadBoosts();
 }
 
+void FactoryMgr::OnGradeLevelUp(UpgradeInfo* info) {
+    if (!info || info->Type() != UpgradeType::PipelineSpeed) return;
+    for (const auto& factory : factoryDict) {
+        if (factory->FactoryID() != info->FactoryID() || !factory->IsUnlock()) continue;
+        for (const auto& workShop : factory->WorkShops())
+            if (workShop->IsUnlock()) workShop->RefreshIntervalTime();
+    }
+}
+
 nlohmann::json FactoryMgr::DumpState() const {
     const int64_t now = engine::Clock::Now();
     auto boost = [now](int64_t end, bool running) {
         return nlohmann::json{
             {"endTime", end},
             {"running", running},
-            {"remainingSeconds", running ? static_cast<double>(end - now) / engine::kTicksPerSecond : 0.0},
+            {"remainingSeconds", running ? static_cast<double>(engine::TicksBetween(now, end)) / engine::kTicksPerSecond : 0.0},
         };
     };
     nlohmann::json factories = nlohmann::json::array();
     for (const auto& factory : factoryDict) factories.push_back(factory->DumpState());
-    nlohmann::json state = PlayerManager::Instance().DumpState();
+    nlohmann::json state = nlohmann::json::object();
     state["factories"] = factories;
     state["boosts"] = {
         {"autoCollect", boost(autoCollectEndTime, IsAutoCollectRunning())},

@@ -13,6 +13,8 @@
 #include "economy/FactoryInfo.h"
 #include "engine/Object.h"
 
+class UpgradeInfo;
+
 // Owns every factory and workshop, ticks them while the game is played, runs
 // the two timed boosts (auto-collect and speed-up), settles offline earnings
 // and keeps the factory the player is looking at.
@@ -71,8 +73,12 @@ public:
     void SetCurrentMax();
 
     void OnDateReset();
+    // Research that shortens the production cycles reaches every open
+    // workshop of its factory at once, not only at its next level-up.
+    void OnGradeLevelUp(UpgradeInfo* info);
 
-    // Gold, diamonds, factories with their workshops, boosts, chosen factory.
+    // Factories with their workshops, boosts, chosen factory, total rate and
+    // the clock (the wallet reports itself).
     nlohmann::json DumpState() const;
 
     // The factory the camera shows; never null after Init().

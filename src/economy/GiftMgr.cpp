@@ -14,6 +14,19 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 
+namespace {
+// Weight of a new-feature tip in both draws against the gold gift's.
+constexpr int kNewTipWeight = 200;
+}  // namespace
+
+int GiftMgr::GoldGiftWeight() {
+    float a = 0;
+    if (const FactoryInfo* chosen = FactoryMgr::Instance().chooseFactoryInfo)
+        if (const UpgradeInfo* oil = UpgradeMgr::Instance().GetUpgradeInfo(UpgradeType::GoldOil, chosen->FactoryID()))
+            a = oil->GetAddition();
+    return 200 + static_cast<int>(a * 100);
+}
+
 bool GiftMgr::FirstWorkShopUnlocked() {
     const FactoryInfo* chosen = FactoryMgr::Instance().chooseFactoryInfo;
     return chosen && !chosen->WorkShops().empty() && chosen->WorkShops()[0]->IsUnlock();
@@ -30,10 +43,13 @@ void GiftMgr::OnUpdate() {
     currentGiftTime += engine::Time::deltaTime;
     if (currentGiftTime > maxCreateGiftTime) {
         currentGiftTime = 0;
-        // The first gift of a launch is always a gold gift.
+        // The first gift of a launch is always a gold gift; later ones are a
+        // gold gift or a new-feature tip, weighted by the Gold Oil research.
         const float r = engine::Random::Value();
+        const int goldWeight = GoldGiftWeight();
+        const float goldShare = static_cast<float>(goldWeight) / static_cast<float>(goldWeight + kNewTipWeight);
         GiftType type = GiftType::New;
-        if (r <= (firstGift ? 1.0f : 0.5f)) {
+        if (r <= (firstGift ? 1.0f : goldShare)) {
             type = GiftType::Gift;
             firstGift = false;
         }
@@ -53,13 +69,7 @@ void GiftMgr::GetGift() {
     static constexpr std::array<GiftType, 4> kinds{GiftType::Gift, GiftType::GoldProduct, GiftType::Tip,
                                                    GiftType::New};
     std::array<int, 4> weights{3, 3, 0, 0};
-    if (!firstGift) {
-        float a = 0;
-        if (const FactoryInfo* chosen = FactoryMgr::Instance().chooseFactoryInfo)
-            if (const UpgradeInfo* oil = UpgradeMgr::Instance().GetUpgradeInfo(UpgradeType::GoldOil, chosen->FactoryID()))
-                a = oil->GetAddition();
-        weights = {200 + static_cast<int>(a * 100), 200, 0, 400};
-    }
+    if (!firstGift) weights = {GoldGiftWeight(), 200, 0, 2 * kNewTipWeight};
     firstGift = false;
     AddGift(ComTool::RandomList<GiftType>(std::span<const GiftType>(kinds), std::span<const int>(weights)));
 }

@@ -22,6 +22,11 @@ public:
     // Each gift popup takes its gift out of the queue as soon as it opens.
     void RemoveGift(const GiftInfo* giftInfo);
 
+    // Weight of the gold gift against the new-feature tip (200) in the
+    // timer's draw: 200 + (int)(a x 100), a being the Gold Oil research of
+    // the chosen factory. Without that research the two are equally likely.
+    static int GoldGiftWeight();
+
     nlohmann::json DumpState() const;
 
     float currentGiftTime = 0;

@@ -7,6 +7,7 @@
 
 #include "core/EnumNames.h"
 #include "core/EventManager.h"
+#include "economy/BigNumber.h"
 #include "engine/Format.h"
 #include "core/FormGate.h"
 
@@ -40,13 +41,19 @@ void PlayerManager::Init() {
 }
 
 void PlayerManager::SetGold(double value) {
-    // Only infinite minus infinite gets here (paying an unbounded price out of
-    // an unbounded balance). A NaN balance could never afford anything again,
-    // so the balance stays what it was.
+    // A NaN balance could never afford anything again, so the balance stays
+    // what it was.
     if (std::isnan(value)) {
         ErrLog("gold change gives no number, balance kept: " + engine::fmt::General(gold));
         return;
     }
+    // Money ends at the largest amount the store keeps: a balance beyond it is
+    // held there, so that it stays a number every later price can be compared
+    // with and paid from, and reads back the same after a restart (the
+    // screens show "max").
+    constexpr double kMaxGold = MathSelf::BigNumber::MaxAmount;
+    if (value > kMaxGold) value = kMaxGold;
+    if (value < -kMaxGold) value = -kMaxGold;
     const double old = gold;
     gold = value;
     SetDouble(GoldKey, gold);

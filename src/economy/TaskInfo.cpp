@@ -7,6 +7,7 @@
 #include "economy/FactoryInfo.h"
 #include "economy/FactoryMgr.h"
 #include "economy/PlayerManager.h"
+#include "economy/WorkShop.h"
 #include "engine/Format.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
@@ -59,7 +60,14 @@ const TaskConfigInfo* TaskInfo::FindRow(TaskEnum kind) {
 }
 
 double TaskInfo::GoldTarget(int difficulty) const {
-    return ChosenFactoryRate() * (LadderAt(configInfo->ProductValueList, difficulty) * 60);
+    // The target is minutes of production. While the chosen factory earns
+    // nothing (its first workshop still waits) the whole game's production
+    // counts, and with no production at all that of a fresh first workshop:
+    // a target of 0 would be ready at once and be paid again and again.
+    double rate = ChosenFactoryRate();
+    if (!(rate > 0)) rate = FactoryMgr::Instance().GetAllWorkSpeed();
+    if (!(rate > 0)) rate = WorkShop::BaseCost;
+    return rate * (LadderAt(configInfo->ProductValueList, difficulty) * 60);
 }
 
 bool TaskInfo::IsNormal() const { return Kind() == TaskEnum::FactoryCount || Kind() == TaskEnum::WorkShopCount; }

@@ -1,5 +1,6 @@
 #include "economy/WorkShop.h"
 
+#include <array>
 #include <cmath>
 
 #include "core/ConfigManager.h"
@@ -19,7 +20,18 @@
 namespace {
 
 double SecondsBetween(int64_t fromTicks, int64_t toTicks) {
-    return static_cast<double>(toTicks - fromTicks) / static_cast<double>(engine::kTicksPerSecond);
+    return static_cast<double>(engine::TicksBetween(fromTicks, toTicks)) / static_cast<double>(engine::kTicksPerSecond);
+}
+
+// 10^e as std::pow gives it, from a table for the exponents rates and
+// prices use most (a rate is computed at every production cycle).
+double Pow10(int e) {
+    static const auto table = [] {
+        std::array<double, 310> t{};
+        for (size_t k = 0; k < t.size(); ++k) t[k] = std::pow(10.0, static_cast<int>(k));
+        return t;
+    }();
+    return e >= 0 && e < static_cast<int>(table.size()) ? table[static_cast<size_t>(e)] : std::pow(10.0, e);
 }
 
 // Whole gold, halves to even (the rounding of every credited amount).
@@ -31,9 +43,6 @@ WorkShop::WorkShop(const WorkShopConfigInfo& info)
     : id(info.ID),
       factoryID(info.FactoryID),
       configInfo(info),
-      productPrizeKey_(UpgradeInfo::GetSaveKey(UpgradeType::ProductPrize, info.FactoryID)),
-      pipelineSpeedKey_(UpgradeInfo::GetSaveKey(UpgradeType::PipelineSpeed, info.FactoryID)),
-      efficientProductionKey_(UpgradeInfo::GetSaveKey(UpgradeType::EfficientProduction, info.FactoryID)),
       createItemArgs_(2, 0.0) {
     saveKey = GetSaveKey(id);
     stage = GetInt("stage", 0);
@@ -105,25 +114,36 @@ void WorkShop::SetWaitUnlock(bool value) {
 
 // ---- rates and prices
 
-float WorkShop::ResearchAddition(const std::string& upgradeKey) const {
+float WorkShop::ResearchAddition(UpgradeType type) const {
     // A missing research row has been logged by the lookup; it adds nothing.
-    auto info = UpgradeMgr::Instance().GetUpgradeInfo(upgradeKey);
+    auto info = UpgradeMgr::Instance().GetUpgradeInfo(type, factoryID);
     return info ? info->GetAddition() : 0.0f;
+}
+
+const WorkLevelSpeedInfo* WorkShop::LevelRow() const {
+    const auto* levels = ConfigManager::GetConfig<WorkLevelSpeed>();
+    if (!levels) return nullptr;
+    if (levelRow_ && levelRowTable_ == levels->tableList.data() && levelRowTableSize_ == levels->tableList.size() &&
+        levelRow_->Level == level)
+        return levelRow_;
+    levelRow_ = levels->GetConfigInfoByKey(level);
+    levelRowTable_ = levels->tableList.data();
+    levelRowTableSize_ = levels->tableList.size();
+    return levelRow_;
 }
 
 double WorkShop::GetGoldGetSpeed() const {
     if (!isUnlock) return 0;
-    const auto* levels = ConfigManager::GetConfig<WorkLevelSpeed>();
-    const WorkLevelSpeedInfo* row = levels ? levels->GetConfigInfoByKey(level) : nullptr;
+    const WorkLevelSpeedInfo* row = LevelRow();
     if (!row) return 0;  // the table has said which level it lacks
 
     const float levelGain = static_cast<float>(BaseCost) + static_cast<float>(BASE_LEVEL_GAIN) * static_cast<float>(level - 1);
     const float ratio = AchievementMgr::Instance().GetAchievementRatio(factoryID);
-    const float prize = 1.0f + ResearchAddition(productPrizeKey_);
-    const float efficient = Position() <= 3 ? 1.0f + ResearchAddition(efficientProductionKey_) : 1.0f;
+    const float prize = 1.0f + ResearchAddition(UpgradeType::ProductPrize);
+    const float efficient = Position() <= 3 ? 1.0f + ResearchAddition(UpgradeType::EfficientProduction) : 1.0f;
     const float boost = FactoryMgr::Instance().GetSpeedBuffValue();
 
-    double speed = std::pow(10.0, ValueID() - 1);
+    double speed = Pow10(ValueID() - 1);
     speed *= static_cast<double>(levelGain);
     speed *= static_cast<double>(row->Speed);
     speed *= static_cast<double>(ratio);
@@ -135,7 +155,7 @@ double WorkShop::GetGoldGetSpeed() const {
 }
 
 double WorkShop::GetLevelCost() const {
-    return std::pow(10.0, ValueID()) * BaseLevelMul * configInfo.GrindRate * NEW_BALANCE_MUL * level;
+    return Pow10(ValueID()) * BaseLevelMul * configInfo.GrindRate * NEW_BALANCE_MUL * level;
 }
 
 double WorkShop::GetUnlockCost() const { return id == 1 ? 0.0 : GetUnlockCost(ValueID()); }
@@ -159,7 +179,7 @@ void WorkShop::RefreshIntervalTime() {
     }
     const General* general = ConfigManager::Instance().general();
     if (!general) return;
-    const float pipeline = ResearchAddition(pipelineSpeedKey_);
+    const float pipeline = ResearchAddition(UpgradeType::PipelineSpeed);
     const float reduce = general->everyReduceTime;
     createIntervalTime =
         (1.0f - pipeline) * (general->minWaitTime + reduce * static_cast<float>(maxLevel) - reduce * static_cast<float>(level));

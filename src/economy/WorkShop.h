@@ -5,7 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/ConfigEnums.h"
 #include "core/LocalSaveConfig.h"
+#include "core/WorkLevelSpeed.h"
 #include "core/WorkShopConfig.h"
 
 // One production line of a factory. Once unlocked it runs production cycles
@@ -92,7 +94,10 @@ public:
     nlohmann::json DumpState() const;
 
 private:
-    float ResearchAddition(const std::string& upgradeKey) const;
+    float ResearchAddition(UpgradeType type) const;
+    // The level-speed row of the current level (nullptr, with the table's
+    // error line, when the table lacks it).
+    const WorkLevelSpeedInfo* LevelRow() const;
     void StartWaitingUnlock();
 
     int id = 0;
@@ -108,11 +113,12 @@ private:
     WorkShopConfigInfo configInfo;
     float lastRefreshTime = 0;
 
-    // Keys of the research items this workshop reads, built once: a rate is
-    // computed at every production cycle and must not build them each time.
-    std::string productPrizeKey_;
-    std::string pipelineSpeedKey_;
-    std::string efficientProductionKey_;
+    // The level-speed row last found, with the table it came from: a rate is
+    // computed at every production cycle and need not search the table each
+    // time while neither the level nor the table changed.
+    mutable const WorkLevelSpeedInfo* levelRow_ = nullptr;
+    mutable const void* levelRowTable_ = nullptr;
+    mutable size_t levelRowTableSize_ = 0;
     // The CreateItem payload [id, amount], reused by every cycle.
     std::vector<double> createItemArgs_;
 };

@@ -12,4 +12,12 @@ void Application::SetCulture(const std::string& name) {
     std::locale::global(std::locale::classic());
 }
 
+bool Application::IsPhone() {
+#if defined(__ANDROID__) || (defined(__APPLE__) && defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE)
+    return true;
+#else
+    return false;
+#endif
+}
+
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <type_traits>
 
+#include "engine/ComponentRegistry.h"
 #include "engine/FieldVisitor.h"
 #include "engine/Object.h"
 
@@ -35,6 +37,11 @@ public:
 
     template <class T>
     T* GetComponent() const;
+    // This component as a T (its own class, a base of it, or another base
+    // of its object), else nullptr: what dynamic_cast<T*> answers, found by
+    // T's ComponentTypeId in a table of the component's class.
+    template <class T>
+    T* As();
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -54,13 +61,38 @@ private:
     friend class GameObject;
     friend class Scene;
     friend class TemplateBuilder;
+    ComponentCasts& ResolveCasts() const;
+
     GameObject* gameObject_ = nullptr;
+    // The cast table of this component's class, found on the first lookup.
+    mutable ComponentCasts* casts_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enableApplied_ = false;
     bool destroyed_ = false;
 };
+
+template <class T>
+T* Component::As() {
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return this;
+    } else {
+        ComponentCasts& casts = casts_ ? *casts_ : ResolveCasts();
+        const int id = ComponentTypeId<std::remove_cv_t<T>>();
+        const std::ptrdiff_t offset = casts.Offset(id);
+        if (offset == ComponentCasts::kNotOne) return nullptr;
+        if (offset != ComponentCasts::kUnknown)
+            return reinterpret_cast<T*>(reinterpret_cast<char*>(this) + offset);
+        // First time this class is asked for T: every object of one class is
+        // laid out alike, so the answer holds for all of them.
+        T* t = dynamic_cast<T*>(this);
+        casts.Remember(id, t ? reinterpret_cast<char*>(const_cast<std::remove_cv_t<T>*>(t)) -
+                                   reinterpret_cast<char*>(this)
+                             : ComponentCasts::kNotOne);
+        return t;
+    }
+}
 
 }  // namespace engine
 
@@ -78,5 +110,3 @@ private:                                                                        
 public:
 
 #define GW_COMPONENT(Type) GW_COMPONENT_NAMED(Type, #Type)
-
-#include "engine/ComponentRegistry.h"

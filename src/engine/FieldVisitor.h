@@ -1,6 +1,9 @@
 #pragma once
+#include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Math.h"
@@ -17,8 +20,39 @@ struct RefType {
     Object* (*resolve)(GameObject* target);
 };
 
+// The object a reference of some type finds on `target`: its first live
+// component that `cast` accepts, or the game object itself when `cast` is
+// null. Defined with the game object.
+Object* ResolveRefTarget(GameObject* target, Object* (*cast)(Object*));
+
+// The reference type of T, declared and defined here so that every field list
+// that names a Ref<T> links without further includes.
 template <class T>
-const RefType& RefTypeOf();
+const RefType& RefTypeOf() {
+    static const RefType type{typeid(T).name(), [](GameObject* g) -> Object* {
+                                  if constexpr (std::is_same_v<T, GameObject>)
+                                      return ResolveRefTarget(g, nullptr);
+                                  else
+                                      return ResolveRefTarget(
+                                          g, [](Object* o) -> Object* { return dynamic_cast<T*>(o); });
+                              }};
+    return type;
+}
+
+// One named value of an enumeration a template may write by name.
+struct EnumValueName {
+    int value;
+    std::string_view name;
+};
+
+// The names of an enumeration's values for templates. Specialise it with
+// `static std::span<const EnumValueName> Get()`; an enumeration without it is
+// written as a number only.
+template <class E>
+struct TemplateEnumNames {};
+
+template <class E>
+concept NamedTemplateEnum = requires { TemplateEnumNames<E>::Get(); };
 
 // Type-erased view of a std::vector<Ref<T>> field.
 class RefListBase {
@@ -61,12 +95,18 @@ public:
     virtual void Field(const char* name, std::vector<std::string>& v) = 0;
     virtual void Field(const char* name, RefBase& ref, const RefType& type) = 0;
     virtual void Field(const char* name, RefListBase& list, const RefType& type) = 0;
+    // An enumeration with names: a visitor that reads text may take a name
+    // (the template loader); every other visitor sees the number.
+    virtual void Field(const char* name, int& v, std::span<const EnumValueName> /*names*/) { Field(name, v); }
 
     template <class T>
     void operator()(const char* name, T& v) {
         if constexpr (std::is_enum_v<T>) {
             auto i = static_cast<int>(v);
-            Field(name, i);
+            if constexpr (NamedTemplateEnum<T>)
+                Field(name, i, TemplateEnumNames<T>::Get());
+            else
+                Field(name, i);
             v = static_cast<T>(i);
         } else {
             Field(name, v);

@@ -642,6 +642,14 @@ std::string G4(float v) { return Built(AppendG4, v); }
 
 void AppendZero(std::string& out, double v) {
     if (AppendNonFinite(out, v)) return;
+    // Whole amounts below 10^15 have no more digits than the format keeps:
+    // they print as the integer they are (the store writes many of them).
+    if (std::fabs(v) < 1e15 && v == std::trunc(v)) {
+        char buf[24];
+        const auto end = std::to_chars(buf, buf + sizeof buf, static_cast<int64_t>(v)).ptr;
+        out.append(buf, static_cast<size_t>(end - buf));
+        return;
+    }
     Number n;
     DoubleToNumber(v, kDoublePrecision, n);
     if (n.digits[0] != 0) RoundNumber(n, n.scale);
@@ -650,8 +658,12 @@ void AppendZero(std::string& out, double v) {
         return;
     }
     if (n.negative) out += '-';
-    const char* dig = n.digits;
-    for (int i = 0; i < n.scale; ++i) out += *dig != 0 ? *dig++ : '0';
+    // The significant digits, then zeros up to the units (huge amounts are
+    // hundreds of digits long: append them in one go).
+    int significant = 0;
+    while (significant < n.scale && n.digits[significant] != 0) ++significant;
+    out.append(n.digits, static_cast<size_t>(significant));
+    out.append(static_cast<size_t>(n.scale - significant), '0');
 }
 std::string Zero(double v) { return Built(AppendZero, v); }
 

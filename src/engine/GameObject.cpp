@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/FrameGuard.h"
 #include "engine/Scene.h"
 
 namespace engine {
@@ -30,13 +31,13 @@ void Component::SetEnabled(bool enabled) {
     if (enabled && !enableApplied_) {
         if (!awoken_) {
             awoken_ = true;
-            Awake();
+            FrameGuard::Call(this, &Component::Awake, "Awake");
         }
         enableApplied_ = true;
-        OnEnable();
+        FrameGuard::Call(this, &Component::OnEnable, "OnEnable");
     } else if (!enabled && enableApplied_) {
         enableApplied_ = false;
-        OnDisable();
+        FrameGuard::Call(this, &Component::OnDisable, "OnDisable");
     }
 }
 
@@ -65,29 +66,49 @@ void GameObject::UpdateActivation() {
     bool now = scene_ && activeSelf_ && !destroyed_ && (!parent_ || parent_->activeCached_);
     if (now == activeCached_) return;
     activeCached_ = now;
+    // A step may destroy or add components and so shift the list under the
+    // walk: after a step that moved its component, start over. The flag set
+    // before each call keeps every step from running twice. A step that
+    // switches the object again ends the walk (the nested switch did the rest).
+    auto walk = [this, now](auto pending, auto run) {
+        for (size_t i = 0; i < components_.size() && activeCached_ == now;) {
+            Component* c = components_[i].get();
+            if (!pending(c)) {
+                ++i;
+                continue;
+            }
+            run(c);
+            if (i < components_.size() && components_[i].get() == c)
+                ++i;
+            else
+                i = 0;
+        }
+    };
     if (now) {
-        for (size_t i = 0; i < components_.size() && activeCached_; ++i) {
-            Component* c = components_[i].get();
-            if (!c->awoken_ && !c->destroyed_) {
+        walk(
+            [](Component* c) { return !c->awoken_ && !c->destroyed_; },
+            [](Component* c) {
                 c->awoken_ = true;
-                c->Awake();
-            }
-        }
-        for (size_t i = 0; i < components_.size() && activeCached_; ++i) {
-            Component* c = components_[i].get();
-            if (c->enabled_ && !c->enableApplied_ && !c->destroyed_) {
+                FrameGuard::Call(c, &Component::Awake, "Awake");
+            });
+        walk(
+            [](Component* c) { return c->enabled_ && !c->enableApplied_ && !c->destroyed_; },
+            [this](Component* c) {
+                if (!c->awoken_) {  // the creation step always comes before the first enable
+                    c->awoken_ = true;
+                    FrameGuard::Call(c, &Component::Awake, "Awake");
+                    if (c->destroyed_ || !activeCached_) return;
+                }
                 c->enableApplied_ = true;
-                c->OnEnable();
-            }
-        }
+                FrameGuard::Call(c, &Component::OnEnable, "OnEnable");
+            });
     } else {
-        for (size_t i = 0; i < components_.size(); ++i) {
-            Component* c = components_[i].get();
-            if (c->enableApplied_) {
+        walk(
+            [](Component* c) { return c->enableApplied_; },
+            [](Component* c) {
                 c->enableApplied_ = false;
-                c->OnDisable();
-            }
-        }
+                FrameGuard::Call(c, &Component::OnDisable, "OnDisable");
+            });
     }
     if (activeCached_ != now) return;  // a callback switched us again; it handled the children
     // The children as they are now (a callback may re-parent some), on one
@@ -114,10 +135,10 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     components_.push_back(std::move(component));
     if (activeCached_) {
         c->awoken_ = true;
-        c->Awake();
+        FrameGuard::Call(c, &Component::Awake, "Awake");
         if (c->enabled_ && !c->destroyed_ && activeCached_ && !c->enableApplied_) {
             c->enableApplied_ = true;
-            c->OnEnable();
+            FrameGuard::Call(c, &Component::OnEnable, "OnEnable");
         }
     }
     return c;
@@ -227,7 +248,7 @@ void GameObject::DestroyRecursive() {
     for (auto& c : components_) {
         if (c->destroyed_) continue;
         c->destroyed_ = true;
-        if (c->awoken_) c->OnDestroy();
+        if (c->awoken_) FrameGuard::Call(c.get(), &Component::OnDestroy, "OnDestroy");
         c->Invalidate();
     }
     Invalidate();
@@ -237,10 +258,10 @@ void GameObject::DestroyComponent(Component* c) {
     if (c->destroyed_ || c == transform_) return;
     if (c->enableApplied_) {
         c->enableApplied_ = false;
-        c->OnDisable();
+        FrameGuard::Call(c, &Component::OnDisable, "OnDisable");
     }
     c->destroyed_ = true;
-    if (c->awoken_) c->OnDestroy();
+    if (c->awoken_) FrameGuard::Call(c, &Component::OnDestroy, "OnDestroy");
     c->Invalidate();
     for (auto it = components_.begin(); it != components_.end(); ++it)
         if (it->get() == c) {
@@ -271,6 +292,15 @@ void GameObject::Destroy(Object* target) {
     Scene* scene = g->scene_;
     auto owned = g->Detach();
     if (owned && scene) scene->Bury(std::move(owned));
+}
+
+Object* ResolveRefTarget(GameObject* target, Object* (*cast)(Object*)) {
+    if (!target) return nullptr;
+    if (!cast) return target;
+    for (const auto& c : target->components_)
+        if (!c->destroyed())
+            if (Object* found = cast(c.get())) return found;
+    return nullptr;
 }
 
 }  // namespace engine

@@ -52,11 +52,12 @@ public:
     T* AddComponent() {
         return static_cast<T*>(AddComponent(std::make_unique<T>()));
     }
+    // Lookups by type compare a per-type id (Component::As), no names, no RTTI walk.
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (T* t = c->template As<T>()) return t;
         return nullptr;
     }
     template <class T>
@@ -69,7 +70,7 @@ public:
         if (!includeInactive && !activeCached_ && scene_) return;
         for (const auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (T* t = c->template As<T>()) out.push_back(t);
         for (const auto& ch : children_) ch->GetComponentsInChildren(out, includeInactive);
     }
     template <class T>
@@ -90,6 +91,7 @@ private:
     friend class Scene;
     friend class Component;
     friend class TemplateBuilder;
+    friend Object* ResolveRefTarget(GameObject* target, Object* (*cast)(Object*));
 
     void UpdateActivation();
     void DestroyRecursive();
@@ -111,17 +113,6 @@ private:
 template <class T>
 T* Component::GetComponent() const {
     return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;
-}
-
-template <class T>
-const RefType& RefTypeOf() {
-    static const RefType type{typeid(T).name(), [](GameObject* g) -> Object* {
-                                  if constexpr (std::is_same_v<T, GameObject>)
-                                      return g;
-                                  else
-                                      return g->GetComponent<T>();
-                              }};
-    return type;
 }
 
 }  // namespace engine

@@ -1,24 +1,17 @@
 #include "engine/Haptics.h"
 
-#include "engine/LogHaptics.h"
+#include "engine/ServiceSlot.h"
 
 namespace engine {
 namespace {
-struct Installed {
-    LogHaptics fallback;
-    Haptics* current = nullptr;
-};
-Installed& TheInstalled() {
-    static Installed i;
-    return i;
+ServiceSlot<Haptics>& Slot() {
+    static ServiceSlot<Haptics> slot("haptics");
+    return slot;
 }
 }  // namespace
 
-Haptics& Haptics::Current() {
-    Installed& i = TheInstalled();
-    return i.current ? *i.current : i.fallback;
-}
-
-void Haptics::Use(Haptics* haptics) { TheInstalled().current = haptics; }
+Haptics& Haptics::Current() { return Slot().Current(); }
+bool Haptics::Installed() { return Slot().Installed(); }
+void Haptics::Use(Haptics* haptics) { Slot().Use(haptics); }
 
 }  // namespace engine

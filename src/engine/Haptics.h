@@ -9,9 +9,11 @@ public:
     virtual ~Haptics() = default;
     virtual void LightImpact() = 0;
 
-    // The haptics the game uses; a LogHaptics until the platform installs another.
+    // The haptics the game uses, installed by the platform.
     static Haptics& Current();
     // The caller keeps `haptics` alive while it is in use; nullptr restores the log line.
+    // Whether one is installed (Current() throws MissingService otherwise).
+    static bool Installed();
     static void Use(Haptics* haptics);
 };
 

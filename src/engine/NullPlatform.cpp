@@ -10,7 +10,7 @@ namespace engine {
 NullPlatform::NullPlatform() { AudioDevice::Use(&audio_); }
 
 NullPlatform::~NullPlatform() {
-    if (&AudioDevice::Current() == &audio_) AudioDevice::Use(nullptr);
+    if (AudioDevice::Installed() && &AudioDevice::Current() == &audio_) AudioDevice::Use(nullptr);
 }
 
 bool NullPlatform::PollEvents(Scene*) { return !Application::quitRequested; }

@@ -1,8 +1,10 @@
 #include "engine/PrefStore.h"
+#include "engine/ServiceSlot.h"
 
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -77,10 +79,10 @@ PrefStore::~PrefStore() {
 }
 
 PrefStore& PrefStore::Current() {
-    if (g_current) return *g_current;
-    static PrefStore fallback;
-    return fallback;
+    if (!g_current) throw MissingService("preference store");
+    return *g_current;
 }
+bool PrefStore::Installed() { return g_current != nullptr; }
 
 void PrefStore::Use(PrefStore* store) { g_current = store; }
 
@@ -206,6 +208,7 @@ bool PrefStore::Commit() {
     if (failing_) {
         Log::Info("[PrefStore]:" + path_ + " is written again");
         failing_ = false;
+        failureReported_ = false;
         lastError_.clear();
     }
     ClearDirty();
@@ -252,7 +255,7 @@ void PrefStore::WriteFailed() {
     // One line when writes start failing (or fail differently), not one per
     // frame while the disk stays full.
     const char* msg = sqlite3_errmsg(db_);
-    if (!failing_ || lastError_ != msg) {
+    if (!failing_ || (lastError_ != msg && !failureReported_)) {
         Log::Error("[PrefStore]:cannot write " + path_ + " (" + msg +
                    "); the game goes on with the values in memory and retries at the next commit");
         lastError_ = msg;
@@ -275,7 +278,9 @@ bool PrefStore::Open(const std::string& path) {
     dirty_.clear();
     wipePending_ = false;
     failing_ = false;
+    failureReported_ = false;
     lastError_.clear();
+    openRc_ = SQLITE_OK;
 
     if (path == kMemory) return OpenMemory();
 
@@ -303,8 +308,63 @@ bool PrefStore::Open(const std::string& path) {
 
     Close();
     map_.clear();
+    // A file that can be read but not written (a full disk, a read-only
+    // folder) still holds the player's progress: show it, and write again as
+    // soon as the file takes writes. A file another program holds locked is
+    // left alone.
+    const int primary = openRc_ & 0xff;
+    if (r == OpenResult::Unusable && primary != SQLITE_BUSY && primary != SQLITE_LOCKED && OpenReadOnly(path)) {
+        Log::Error("[PrefStore]:cannot write " + path + " (" + reason +
+                   "); the saved progress is shown read-only and the game retries writing at every commit");
+        failing_ = true;
+        failureReported_ = true;
+        lastError_ = reason;
+        return true;
+    }
     Log::Error("[PrefStore]:cannot open " + path + " (" + reason + "); preferences are kept in memory only");
     OpenMemory();
+    return false;
+}
+
+bool PrefStore::OpenReadOnly(const std::string& path) {
+    // First as a plain reader; where even that needs to create files next to
+    // the store (the log's shared index in a read-only folder), as a file that
+    // nobody changes meanwhile.
+    for (bool immutable : {false, true}) {
+        std::string name = path;
+        int flags = SQLITE_OPEN_READONLY;
+        if (immutable) {
+            std::error_code ec;
+            const std::string full = std::filesystem::absolute(path, ec).generic_string();
+            name = "file:";
+            for (unsigned char ch : ec ? path : full) {
+                if (std::isalnum(ch) || std::strchr("/-_.~", ch)) {
+                    name += static_cast<char>(ch);
+                } else {
+                    char buf[4];
+                    std::snprintf(buf, sizeof buf, "%%%02X", ch);
+                    name += buf;
+                }
+            }
+            name += "?immutable=1";
+            flags |= SQLITE_OPEN_URI;
+        }
+        path_ = path;
+        if (sqlite3_open_v2(name.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+            Close();
+            continue;
+        }
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        std::string reason;
+        bool empty = false;
+        OpenResult r = CheckIntegrity(reason);
+        if (r == OpenResult::Ok) r = CheckSchema(reason, empty);
+        if (r == OpenResult::Ok && !empty) r = Load(reason);
+        if (r == OpenResult::Ok && !empty && Prepare()) return true;
+        Close();
+        map_.clear();
+    }
     return false;
 }
 
@@ -330,6 +390,14 @@ PrefStore::OpenResult PrefStore::OpenFile(const std::string& path, std::string& 
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
 
+    // A folder (or anything else that is not a file) where the store should
+    // be is as unusable as a broken file: it is moved aside like one.
+    const auto status = std::filesystem::status(path, ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        reason = std::filesystem::is_directory(status) ? "a folder, not a file" : "not a regular file";
+        return OpenResult::NotAStore;
+    }
+
     // SQLite throws away the log of an empty database file; a log next to an
     // empty file is something we did not write, so keep both.
     const auto size = std::filesystem::file_size(path, ec);
@@ -342,6 +410,7 @@ PrefStore::OpenResult PrefStore::OpenFile(const std::string& path, std::string& 
 
     int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
+        openRc_ = rc;
         reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         Close();
         return IsNotAStore(rc) ? OpenResult::NotAStore : OpenResult::Unusable;
@@ -371,6 +440,7 @@ PrefStore::OpenResult PrefStore::OpenFile(const std::string& path, std::string& 
 // Classifies the connection's last error.
 PrefStore::OpenResult PrefStore::Failure(std::string& reason) const {
     reason = sqlite3_errmsg(db_);
+    openRc_ = sqlite3_extended_errcode(db_);
     return IsNotAStore(sqlite3_extended_errcode(db_)) ? OpenResult::NotAStore : OpenResult::Unusable;
 }
 

@@ -22,10 +22,13 @@ namespace engine {
 // and on quit, so a crash loses at most the last frame and the file stays
 // consistent (WAL journal).
 //
-// A file that is not a valid store is renamed aside (never deleted) and a
-// fresh store is started in its place. A write that fails (read-only file,
-// full disk) is logged once and retried on every commit until it succeeds;
-// in the meantime the game goes on with the values in memory.
+// A file that is not a valid store (or a folder in its place) is renamed
+// aside (never deleted) and a fresh store is started in its place. A write
+// that fails (read-only file, full disk) is logged once and retried on every
+// commit until it succeeds; in the meantime the game goes on with the values
+// in memory. A file that cannot be opened for writing at all is opened
+// read-only, so the saved progress is still there, and writing is retried
+// the same way.
 class PrefStore {
 public:
     enum class Kind : int { Int = 0, Float = 1, Text = 2 };
@@ -68,11 +71,12 @@ public:
     bool IsFailing() const { return failing_; }
     std::size_t Count() const { return map_.size(); }
 
-    // The store the game reads and writes. Falls back to a process-wide
-    // in-memory store when none was chosen at start-up.
+    // The store the game reads and writes, chosen at start-up.
     static PrefStore& Current();
     // The caller keeps `store` alive while it is in use; nullptr restores the
     // in-memory fallback.
+    // Whether one is installed (Current() throws MissingService otherwise).
+    static bool Installed();
     static void Use(PrefStore* store);
 
 private:
@@ -99,6 +103,8 @@ private:
     void Changed(Entry& entry);
 
     OpenResult OpenFile(const std::string& path, std::string& reason);
+    // Opens `path` for reading only and loads it; false when even that fails.
+    bool OpenReadOnly(const std::string& path);
     bool OpenMemory();
     OpenResult Failure(std::string& reason) const;
     OpenResult CheckIntegrity(std::string& reason);
@@ -135,7 +141,12 @@ private:
     bool wipePending_ = false;
     bool inTransaction_ = false;
     bool failing_ = false;
+    // The failure has been logged (at open); later failures say nothing more
+    // until a commit succeeds.
+    bool failureReported_ = false;
     std::string lastError_;
+    // Result code of the last failure while opening.
+    mutable int openRc_ = 0;
 };
 
 }  // namespace engine

@@ -24,6 +24,12 @@ public:
     // Parses one JSON resource. On failure returns nullopt and, when `error`
     // is given, a message naming the file and what went wrong.
     static std::optional<nlohmann::json> LoadJson(const std::string& path, std::string* error = nullptr);
+    // Parses JSON text. On failure returns nullopt and sets `error` to one
+    // line naming the field where parsing stopped and what went wrong; the
+    // text of the file itself is never quoted.
+    static std::optional<nlohmann::json> ParseJson(const std::string& text, std::string& error);
+    // Deeper nesting than this is refused (no authored file comes close).
+    static constexpr int kMaxJsonDepth = 128;
 
     // Resource paths of every JSON file directly under `folder`, sorted by name.
     static std::vector<std::string> ListFolder(const std::string& folder);

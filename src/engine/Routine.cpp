@@ -55,10 +55,34 @@ void RoutineScheduler::Kill(Running& r) {
     r.h = {};
 }
 
+bool RoutineScheduler::Step(Running& r) {
+    stepping_.push_back(&r);
+    bool alive = Resume(r);
+    stepping_.pop_back();
+    return alive && !r.stopRequested;
+}
+
+template <class Match>
+int RoutineScheduler::StopWhere(Match match) {
+    int n = 0;
+    // A routine cannot be destroyed while its own step runs: it ends when the step yields.
+    for (Running* r : stepping_)
+        if (!r->stopRequested && match(*r)) {
+            r->stopRequested = true;
+            ++n;
+        }
+    for (auto& r : running_)
+        if (!r.dead && match(r)) {
+            Kill(r);
+            ++n;
+        }
+    return n;
+}
+
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner, std::string name) {
     if (!routine.valid()) return {};
     Running r{nextId_++, std::move(name), RefBase(owner), owner, routine.release(), Time::frameCount};
-    if (!Resume(r)) {
+    if (!Step(r)) {
         r.h.destroy();
         return {};
     }
@@ -67,52 +91,40 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner, std::st
 }
 
 bool RoutineScheduler::Stop(RoutineHandle handle) {
-    for (auto& r : running_)
-        if (r.id == handle.id && !r.dead) {
-            Kill(r);
-            return true;
-        }
-    return false;
+    return StopWhere([&](const Running& r) { return r.id == handle.id; }) > 0;
 }
 
 int RoutineScheduler::Stop(const Component* owner, const std::string& name) {
-    int n = 0;
-    for (auto& r : running_)
-        if (!r.dead && r.ownerPtr == owner && r.name == name) {
-            Kill(r);
-            ++n;
-        }
-    return n;
+    return StopWhere([&](const Running& r) { return r.ownerPtr == owner && r.name == name; });
 }
 
 bool RoutineScheduler::StopRoutine(uintptr_t routineId) {
-    for (auto& r : running_)
-        if (!r.dead && reinterpret_cast<uintptr_t>(r.h.address()) == routineId) {
-            Kill(r);
-            return true;
-        }
-    return false;
+    return StopWhere([&](const Running& r) { return reinterpret_cast<uintptr_t>(r.h.address()) == routineId; }) > 0;
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
-    for (auto& r : running_)
-        if (r.ownerPtr == owner) Kill(r);
+    StopWhere([&](const Running& r) { return r.ownerPtr == owner; });
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
+    for (const Running* r : stepping_)
+        if (r->id == handle.id) return !r->stopRequested;
     return std::any_of(running_.begin(), running_.end(),
                        [&](const Running& r) { return r.id == handle.id && !r.dead; });
 }
 
 int RoutineScheduler::Count() const {
-    return static_cast<int>(std::count_if(running_.begin(), running_.end(), [](const Running& r) { return !r.dead; }));
+    int stepping = static_cast<int>(
+        std::count_if(stepping_.begin(), stepping_.end(), [](const Running* r) { return !r->stopRequested; }));
+    return stepping +
+           static_cast<int>(std::count_if(running_.begin(), running_.end(), [](const Running& r) { return !r.dead; }));
 }
 
 void RoutineScheduler::Tick(float scaledDelta, float unscaledDelta) {
     ticking_ = true;
     // Routines started during this tick already ran their first step.
     size_t n = running_.size();
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < n && i < running_.size(); ++i) {  // a step may Clear() the list
         Running& r = running_[i];
         if (r.dead || r.startFrame == Time::frameCount) continue;
         if (r.ownerPtr) {
@@ -143,7 +155,7 @@ void RoutineScheduler::Tick(float scaledDelta, float unscaledDelta) {
         Running local = std::move(running_[i]);
         running_[i].dead = true;
         running_[i].h = {};
-        bool alive = Resume(local);
+        bool alive = Step(local);
         if (alive && !local.dead) {
             running_[i] = std::move(local);
         } else if (local.h) {
@@ -156,6 +168,7 @@ void RoutineScheduler::Tick(float scaledDelta, float unscaledDelta) {
 }
 
 void RoutineScheduler::Clear() {
+    for (Running* r : stepping_) r->stopRequested = true;
     for (auto& r : running_) Kill(r);
     running_.clear();
 }

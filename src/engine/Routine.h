@@ -144,10 +144,18 @@ private:
         Routine::handle_type h;
         long startFrame;  // a routine's waits count from the frame after it started
         bool dead = false;
+        bool stopRequested = false;  // stopped from inside its own step: ends when the step yields
     };
     bool Resume(Running& r);
     void Kill(Running& r);
+    // Runs one step of `r` with it findable by the Stop calls.
+    bool Step(Running& r);
+    // Kills `r`, or marks it to end after its step when it is the one running now.
+    template <class Match>
+    int StopWhere(Match match);
     std::vector<Running> running_;
+    // The routines whose step is running now, innermost last (a step may start another routine).
+    std::vector<Running*> stepping_;
     uint64_t nextId_ = 1;
     bool ticking_ = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/FrameGuard.h"
 #include "engine/Log.h"
 #include "engine/TemplateBuilder.h"
 #include "engine/RectTransform.h"
@@ -78,9 +79,24 @@ void Scene::RemoveHook(int id) {
                  hooks_.end());
 }
 
+namespace {
+const char* PhaseName(FramePhase phase) {
+    switch (phase) {
+        case FramePhase::Input: return "input hook";
+        case FramePhase::Routines: return "routine hook";
+        case FramePhase::Tweens: return "tween hook";
+        case FramePhase::Commit: return "commit hook";
+        case FramePhase::Render: return "render hook";
+        case FramePhase::Count: break;
+    }
+    return "frame hook";
+}
+}  // namespace
+
 void Scene::RunHooks(FramePhase phase) {
+    // A failing hook is reported and the others still run.
     for (size_t i = 0; i < hooks_.size(); ++i)
-        if (hooks_[i].phase == phase) hooks_[i].hook();
+        if (hooks_[i].phase == phase) FrameGuard::Run("Scene", PhaseName(phase), [&] { hooks_[i].hook(); });
 }
 
 namespace {
@@ -93,7 +109,13 @@ void CollectUpdates(GameObject* g, std::vector<Component*>& out) {
 }  // namespace
 
 void Scene::Frame(double realSeconds) {
-    inFrame_ = true;
+    // Every step of game code is guarded: an error is reported where it
+    // happened and the frame runs to its end, commit included.
+    struct InFrame {
+        bool& flag;
+        explicit InFrame(bool& f) : flag(f) { flag = true; }
+        ~InFrame() { flag = false; }
+    } inFrame(inFrame_);
     Time::Advance(realSeconds);
     RunHooks(FramePhase::Input);
 
@@ -105,18 +127,17 @@ void Scene::Frame(double realSeconds) {
         if (!c->isActiveAndEnabled()) continue;
         if (!c->started_) {
             c->started_ = true;
-            c->Start();
+            FrameGuard::Call(c, &Component::Start, "Start");
             if (!c->isActiveAndEnabled()) continue;
         }
-        c->Update();
+        FrameGuard::Call(c, &Component::Update, "Update");
     }
-    routines_.Tick(Time::deltaTime, Time::unscaledDeltaTime);
+    FrameGuard::Run("Scene", "routines", [this] { routines_.Tick(Time::deltaTime, Time::unscaledDeltaTime); });
     RunHooks(FramePhase::Routines);
     RunHooks(FramePhase::Tweens);
     FlushDestroyed();
     RunHooks(FramePhase::Commit);
     RunHooks(FramePhase::Render);
-    inFrame_ = false;
 }
 
 void Scene::SetApplicationPaused(bool paused) {
@@ -124,7 +145,8 @@ void Scene::SetApplicationPaused(bool paused) {
     scratch_.clear();
     for (const auto& r : roots_) CollectUpdates(r.get(), scratch_);
     for (Component* c : scratch_)
-        if (c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+        if (c->isActiveAndEnabled())
+            FrameGuard::Run(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
 }
 
 void Scene::Clear() {

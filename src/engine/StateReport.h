@@ -12,6 +12,9 @@ class StateReport {
 public:
     using Provider = std::function<nlohmann::json()>;
     static bool Add(const std::string& key, Provider provider);
+    // A provider of several top-level keys at once: each key of the object it
+    // returns goes to the top level of the report.
+    static bool AddFields(const std::string& name, Provider provider);
     static nlohmann::json Collect();
 };
 

@@ -1,5 +1,8 @@
 #include "engine/TemplateLoader.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <set>
 
 #include "engine/ComponentRegistry.h"
@@ -18,6 +21,7 @@ struct Cache {
     std::map<std::string, std::unique_ptr<GameObject>> loaded;
     std::vector<std::string> loading;  // guards against a template that contains itself
     std::string lastError;
+    std::size_t failures = 0;
 };
 Cache& TheCache() {
     static Cache c;
@@ -32,8 +36,35 @@ struct PendingRef {
 };
 
 std::string Describe(const json& v) {
-    std::string s = v.dump();
-    return s.size() > 60 ? s.substr(0, 57) + "..." : s;
+    std::string s = v.dump(-1, ' ', false, json::error_handler_t::replace);
+    if (s.size() <= 60) return s;
+    size_t cut = 57;
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;  // keep UTF-8 whole
+    return s.substr(0, cut) + "...";
+}
+
+// An int from an integral JSON number (3 or 3.0) within the int range.
+bool ToInt(const json& j, int& out) {
+    if (j.is_number_unsigned()) {
+        const auto u = j.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return false;
+        out = static_cast<int>(u);
+        return true;
+    }
+    if (j.is_number_integer()) {
+        const auto i = j.get<std::int64_t>();
+        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return false;
+        out = static_cast<int>(i);
+        return true;
+    }
+    if (j.is_number_float()) {
+        const double d = j.get<double>();
+        if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max()) || d != std::floor(d))
+            return false;
+        out = static_cast<int>(d);
+        return true;
+    }
+    return false;
 }
 
 // Sets component fields from one JSON object; reference fields are queued.
@@ -44,13 +75,31 @@ public:
 
     void Field(const char* n, int& v) override {
         if (const json* j = Get(n)) {
-            if (!j->is_number_integer() && !(j->is_number_float() && j->get<double>() == (int)j->get<double>()))
-                Fail(n, "expected an integer", *j);
-            v = j->get<int>();
+            if (!ToInt(*j, v)) Fail(n, "expected an integer from -2147483648 to 2147483647", *j);
         }
     }
+    // An enumeration: its value's name, or its number (files written before
+    // the names, and numbers beyond the named ones).
+    void Field(const char* n, int& v, std::span<const EnumValueName> names) override {
+        const json* j = Get(n);
+        if (!j) return;
+        if (j->is_string()) {
+            const std::string& text = j->get_ref<const std::string&>();
+            for (const EnumValueName& e : names)
+                if (e.name == text) {
+                    v = e.value;
+                    return;
+                }
+            std::string choices;
+            for (const EnumValueName& e : names) choices += (choices.empty() ? "" : ", ") + std::string(e.name);
+            Fail(n, "expected one of " + choices + " (or its number)", *j);
+        }
+        if (!j->is_number_integer() && !(j->is_number_float() && j->get<double>() == (int)j->get<double>()))
+            Fail(n, "expected one of the names or an integer", *j);
+        v = j->get<int>();
+    }
     void Field(const char* n, float& v) override {
-        if (const json* j = Get(n)) v = static_cast<float>(Number(n, *j));
+        if (const json* j = Get(n)) v = Single(n, *j);
     }
     void Field(const char* n, double& v) override {
         if (const json* j = Get(n)) v = Number(n, *j);
@@ -94,8 +143,9 @@ public:
             if (!j->is_array()) Fail(n, "expected a list of integers", *j);
             v.clear();
             for (const auto& e : *j) {
-                if (!e.is_number_integer()) Fail(n, "expected a list of integers", *j);
-                v.push_back(e.get<int>());
+                int x = 0;
+                if (!ToInt(e, x)) Fail(n, "expected a list of integers from -2147483648 to 2147483647", *j);
+                v.push_back(x);
             }
         }
     }
@@ -103,7 +153,7 @@ public:
         if (const json* j = Get(n)) {
             if (!j->is_array()) Fail(n, "expected a list of numbers", *j);
             v.clear();
-            for (const auto& e : *j) v.push_back(static_cast<float>(Number(n, e)));
+            for (const auto& e : *j) v.push_back(Single(n, e));
         }
     }
     void Field(const char* n, std::vector<std::string>& v) override {
@@ -155,11 +205,16 @@ private:
         if (!j.is_number()) Fail(n, "expected a number", j);
         return j.get<double>();
     }
+    float Single(const char* n, const json& j) {
+        const double d = Number(n, j);
+        if (!(std::fabs(d) <= std::numeric_limits<float>::max())) Fail(n, "expected a number in the float range", j);
+        return static_cast<float>(d);
+    }
     std::vector<float> Floats(const char* n, const json& j, size_t minN, size_t maxN) {
         if (!j.is_array() || j.size() < minN || j.size() > maxN)
             Fail(n, "expected a list of " + std::to_string(minN) + " numbers", j);
         std::vector<float> out;
-        for (const auto& e : j) out.push_back(static_cast<float>(Number(n, e)));
+        for (const auto& e : j) out.push_back(Single(n, e));
         return out;
     }
     Color ParseHex(const char* n, const json& j) {
@@ -369,13 +424,19 @@ std::unique_ptr<GameObject> TemplateLoader::Build(const json& node, const std::s
     return b.BuildRoot(node);
 }
 
-GameObject* TemplateLoader::Load(const std::string& path) {
+GameObject* TemplateLoader::Load(const std::string& pathAsWritten) {
+    // One key per file, however the path is spelt ("UI/./UIMain"), so that a
+    // template that includes itself is always recognised.
+    const std::string path = std::filesystem::path(pathAsWritten).lexically_normal().generic_string();
     Cache& c = TheCache();
     if (auto it = c.loaded.find(path); it != c.loaded.end()) return it->second.get();
     // Only the outermost load reports; a nested failure travels up in the message.
     auto fail = [&c](std::string message) -> GameObject* {
         c.lastError = std::move(message);
-        if (c.loading.empty()) Log::Error(c.lastError);
+        if (c.loading.empty()) {
+            ++c.failures;
+            Log::Error(c.lastError);
+        }
         return nullptr;
     };
     for (const auto& l : c.loading)
@@ -403,6 +464,7 @@ std::vector<GameObject*> TemplateLoader::LoadAll(const std::string& folder) {
 }
 
 const std::string& TemplateLoader::LastError() { return TheCache().lastError; }
+std::size_t TemplateLoader::FailureCount() { return TheCache().failures; }
 
 void TemplateLoader::ClearCache() {
     Cache& c = TheCache();

@@ -31,6 +31,9 @@ public:
     // Builds from a JSON value; throws TemplateError.
     static std::unique_ptr<GameObject> Build(const nlohmann::json& node, const std::string& fileLabel);
     static const std::string& LastError();
+    // How many loads have failed since the program started (the launcher
+    // stops a start-up that met one).
+    static std::size_t FailureCount();
     static void ClearCache();
 };
 

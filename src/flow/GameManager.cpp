@@ -76,7 +76,7 @@ void GameManager::OnApplicationPause(bool paused) {
     Log("切换前台");
     RecoverGame();
     if (!inBattle) return;
-    double away = static_cast<double>(engine::Clock::Now() - pauseTime) / engine::kTicksPerSecond;
+    double away = static_cast<double>(engine::TicksBetween(pauseTime, engine::Clock::Now())) / engine::kTicksPerSecond;
     if (away > 60.0) FactoryMgr::Instance().CheckOffline();
 }
 

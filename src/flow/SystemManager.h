@@ -13,6 +13,12 @@ public:
     static constexpr std::string_view IsSoundKey = "isSound";
     static constexpr std::string_view IsVibrationKey = "isVibration";
     static constexpr std::string_view IsHasAdKey = "isHasAd";
+    static constexpr std::string_view FrameCapKey = "frameCap";
+    // Frame caps: what phones (battery first) and desktops start with, and the range a stored cap is kept in.
+    static constexpr int kPhoneFrameCap = 30;
+    static constexpr int kDesktopFrameCap = 60;
+    static constexpr int kMinFrameCap = 10;
+    static constexpr int kMaxFrameCap = 240;
 
     // Loads the settings, each on (1) when never stored. Until it runs all three read 0.
     void Init() override;
@@ -30,6 +36,16 @@ public:
     void SetSound();
     void SetVibration();
 
+    // The window loop's frames a second (stored under init_frameCap). Until
+    // LoadFrameCap has run it reads 0 and the platform keeps its own cap.
+    int FrameCap() const { return frameCap; }
+    // Stores the cap (kept within kMinFrameCap..kMaxFrameCap) and applies it at once.
+    void SetFrameCap(int fps);
+    // Reads the stored cap, DefaultFrameCap() when none is stored, and applies it.
+    void LoadFrameCap();
+    // 30 on phones, 60 elsewhere.
+    static int DefaultFrameCap();
+
     // Plays one pattern, unless the player switched vibration off (0).
     void PlayVibrate(HapticType type = HapticType::LightImpact);
 
@@ -43,4 +59,5 @@ private:
     int isSound = 0;
     int isVibration = 0;
     int isHasAd = 0;
+    int frameCap = 0;
 };

@@ -1,11 +1,17 @@
 #include "flow/TouchScreen.h"
 
 #include "core/EventManager.h"
+#include "engine/FrameGuard.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 
 namespace {
 engine::Vec3 OnScreen(engine::Vec2 p) { return {p.x, p.y, 0.f}; }
+
+// A handler that fails is reported; the touch goes on to the next event.
+void Emit(const TouchScreen* self, EventEnum type, const char* what, engine::Vec3 position) {
+    engine::FrameGuard::Run(self, what, [type, position] { EventManager::Instance().EmitEvent(type, position); });
+}
 }  // namespace
 
 void TouchScreen::CheckTouch() {
@@ -16,8 +22,9 @@ void TouchScreen::CheckTouch() {
 }
 
 void TouchScreen::DealTouch() {
-    if (engine::Input::touchCount() == 0) return;
-    engine::Touch touch = engine::Input::GetTouch(0);
+    // Only the first finger counts; fingers left over when it lifts wait for a fresh touch.
+    engine::Touch touch;
+    if (!engine::Input::GetPrimaryTouch(touch)) return;
     switch (touch.phase) {
         case engine::TouchPhase::Began:
             TouchGameObjectStart(OnScreen(touch.position));
@@ -47,33 +54,33 @@ bool TouchScreen::CheckTouchUI(engine::Vec3) const {
     const engine::EventSystem* events = engine::EventSystem::current();
     if (!events) return false;
     if (engine::Input::deviceType() == engine::DeviceType::Handheld) {
-        if (engine::Input::touchCount() == 0) return false;
-        return events->IsPointerOverGameObject(engine::Input::GetTouch(0).fingerId);
+        engine::Touch touch;
+        if (!engine::Input::GetPrimaryTouch(touch)) return false;
+        return events->IsPointerOverGameObject(touch.fingerId);
     }
     return events->IsPointerOverGameObject(engine::EventSystem::kMousePointer);
 }
 
 void TouchScreen::TouchGameObjectStart(engine::Vec3 position) {
-    EventManager& bus = EventManager::Instance();
-    bus.EmitEvent(EventEnum::TouchStart, position);
+    Emit(this, EventEnum::TouchStart, "TouchStart handler", position);
     if (!CheckTouchUI(position)) {
         isWithOutUI = true;
-        bus.EmitEvent(EventEnum::TouchStartWithOutUI, position);
+        Emit(this, EventEnum::TouchStartWithOutUI, "TouchStartWithOutUI handler", position);
     } else {
         isWithOutUI = false;
     }
 }
 
 void TouchScreen::TouchGameObjectByMove(engine::Vec3 position) {
-    EventManager& bus = EventManager::Instance();
-    bus.EmitEvent(EventEnum::TouchMove, position);
-    if (!CheckTouchUI(position) && isWithOutUI) bus.EmitEvent(EventEnum::TouchMoveWithOutUI, position);
+    Emit(this, EventEnum::TouchMove, "TouchMove handler", position);
+    if (!CheckTouchUI(position) && isWithOutUI)
+        Emit(this, EventEnum::TouchMoveWithOutUI, "TouchMoveWithOutUI handler", position);
 }
 
 void TouchScreen::TouchGameObjectByEnd(engine::Vec3 position) {
-    EventManager& bus = EventManager::Instance();
-    bus.EmitEvent(EventEnum::TouchEnd, position);
-    if (!CheckTouchUI(position) && isWithOutUI) bus.EmitEvent(EventEnum::TouchEndWithOutUI, position);
+    Emit(this, EventEnum::TouchEnd, "TouchEnd handler", position);
+    if (!CheckTouchUI(position) && isWithOutUI)
+        Emit(this, EventEnum::TouchEndWithOutUI, "TouchEndWithOutUI handler", position);
 }
 
 void TouchScreen::Fields(engine::FieldVisitor& v) {

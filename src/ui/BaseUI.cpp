@@ -24,6 +24,7 @@ void BaseUI::Awake() {
     rectTransform = rect;
     if (rect) rect->SyncPosition();
     initPos = transform()->localPosition;
+    if (rect) initAnchoredPos = rect->anchoredPosition;
 
     engine::CanvasGroup* group = GetComponent<engine::CanvasGroup>();
     canvasGroup = group ? group : gameObject()->AddComponent<engine::CanvasGroup>();
@@ -43,12 +44,40 @@ void BaseUI::CloseForm() {
         Log("界面已经关闭");
         return;
     }
+    // Restarting the effect would keep the form (and its buttons) up for
+    // another full effect; a "pay then close" button tapped again must not pay twice.
+    if (closing_ && EffectPlaying()) {
+        Log("界面正在关闭");
+        return;
+    }
     engine::Tween::Kill(transform());
-    // A fade is not on the transform: without this a second close while the
-    // first still fades would finish (and call OnClose) twice.
     StopEffect();
     if (UI* ui = UI::Existing()) ui->RemoveShowingForm(this);
+    BeginClosing();
     CloseFormAction();
+}
+
+void BaseUI::BeginClosing() {
+    if (closing_) return;
+    closing_ = true;
+    if (engine::CanvasGroup* group = canvasGroup.get()) {
+        interactableBeforeClose_ = group->interactable;
+        group->interactable = false;
+    }
+}
+
+void BaseUI::EndClosing() {
+    if (!closing_) return;
+    closing_ = false;
+    if (engine::CanvasGroup* group = canvasGroup.get()) group->interactable = interactableBeforeClose_;
+}
+
+void BaseUI::RefreshRestPose() {
+    engine::RectTransform* rect = rectTransform.get();
+    if (!rect) return;
+    engine::Vec2 reference = rect->AnchorReference(rect->parentRect());
+    initPos.x = reference.x + initAnchoredPos.x;
+    initPos.y = reference.y + initAnchoredPos.y;
 }
 
 bool BaseUI::StopEffect() {
@@ -61,8 +90,11 @@ void BaseUI::RestPose() {
     // Settle the rectangle first so the restored local position is seen as a move.
     if (rectTransform) rectTransform->SyncPosition();
     if (canvasGroup) canvasGroup->alpha = 1.f;
+    RefreshRestPose();
     transform()->localPosition = initPos;
     transform()->localScale = {1, 1, 1};
+    if (rectTransform) rectTransform->SyncPosition();
+    EndClosing();
 }
 
 engine::Vec2 BaseUI::OffscreenDistance() const {
@@ -80,6 +112,8 @@ void BaseUI::ShowFormAction() {
     bool interrupted = engine::Tween::Kill(transform()) > 0;
     interrupted = StopEffect() || interrupted;
     if (interrupted) RestPose();
+    EndClosing();  // a close whose effect someone else stopped
+    RefreshRestPose();
 
     engine::Transform* t = transform();
     engine::CanvasGroup* group = canvasGroup.get();
@@ -132,6 +166,8 @@ void BaseUI::CloseFormAction() {
     engine::CanvasGroup* group = canvasGroup.get();
     const engine::Vec2 d = OffscreenDistance();
     const float time = CloseEffectTime;
+    if (rectTransform) rectTransform->SyncPosition();
+    RefreshRestPose();
     engine::Ref<BaseUI> self(this);
     auto finish = [self] {
         if (self) self->OnCloseFormFinish();

@@ -33,7 +33,13 @@ public:
 
     // Taken when the form object is created.
     engine::Ref<engine::RectTransform> rectTransform;
+    // The resting local position. A form on a UI rectangle rests at
+    // initAnchoredPos (measured from its anchors, taken at creation), so a form
+    // anchored to a canvas edge stays on that edge when the window is resized;
+    // initPos is that pose in the parent's current size, worked out again at
+    // the start of every effect and when the form comes to rest.
     engine::Vec3 initPos{};
+    engine::Vec2 initAnchoredPos{};
     engine::Ref<engine::CanvasGroup> canvasGroup;
 
     void Awake() override;
@@ -43,7 +49,9 @@ public:
 
     // Activates the form, starts the open effect, then OnShow(args).
     void ShowForm(const FormArgs& args);
-    // Closes with the close effect (only a form that is active).
+    // Closes with the close effect (only a form that is active). While the
+    // effect plays the form takes no clicks (its canvas group is not
+    // interactable) and a second close changes nothing.
     void CloseForm();
     void ShowFormAction();
     void CloseFormAction();
@@ -54,6 +62,8 @@ public:
     const std::string& FormPath() const { return formPath_; }
     // True while an open or close effect of this form is playing.
     bool EffectPlaying() const { return effect_->IsActive(); }
+    // True from CloseForm until the close effect has finished (or a show cancelled it).
+    bool Closing() const { return closing_; }
 
     void Fields(engine::FieldVisitor& v) override;
 
@@ -62,9 +72,15 @@ private:
     // Stops the effect in flight; true when there was one.
     bool StopEffect();
     void RestPose();
+    // initPos for the parent's current size.
+    void RefreshRestPose();
+    void BeginClosing();
+    void EndClosing();
     // Distances that carry the form just outside its parent (dx, dy).
     engine::Vec2 OffscreenDistance() const;
 
     std::string formPath_;
     engine::Transient<engine::Tween> effect_;
+    bool closing_ = false;
+    bool interactableBeforeClose_ = true;
 };

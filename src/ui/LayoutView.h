@@ -87,6 +87,14 @@ public:
         return &items[selected_index].data;
     }
 
+    // Drops the selection, hands every row back to the pool and forgets the data.
+    void Clear_Items() {
+        Cancel_Select_Item();
+        for (Item& item : items) Recycle_Node(item);
+        items.clear();
+        datas = std::vector<T>();
+    }
+
 protected:
     Item Pack_Item(const T& data) {
         Item item;
@@ -133,13 +141,6 @@ protected:
             item.component = Spawn_Node(i);
             if (item.component) Fill(item);
         }
-    }
-
-    void Clear_Items() {
-        Cancel_Select_Item();
-        for (Item& item : items) Recycle_Node(item);
-        items.clear();
-        datas = std::vector<T>();
     }
 
     // One packed item per element of `datas`, numbered in order.

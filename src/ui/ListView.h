@@ -147,7 +147,9 @@ public:
             for (int i = n - 1; i >= 0 && stop < 0; --i)
                 if (this->items[i].position.x - offset_x <= right) stop = i;
         }
-        if (start > stop) start = stop = -1;
+        // Only one end found (the view shows nothing but a margin) or a
+        // crossed range: no item is in view.
+        if (start < 0 || stop < 0 || start > stop) start = stop = -1;
         if (start == _start_index && stop == _stop_index) return;
         _start_index = start;
         _stop_index = stop;

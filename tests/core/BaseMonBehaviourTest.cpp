@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "core/BaseMonBehaviour.h"
 #include "core/CoDelegator.h"
 #include "core/LogClass.h"
@@ -184,6 +187,55 @@ TEST_F(BaseMonBehaviourTest, CoDelegatorRunsAndStopsRoutinesByName) {
     for (int i = 0; i < 70; ++i) scene.Frame(1.0 / 60);
     EXPECT_TRUE(a);
     EXPECT_FALSE(b);
+}
+
+struct FreedCounter {
+    int* freed;
+    ~FreedCounter() { ++*freed; }
+};
+
+// Counts its steps; calls `stop` in its first step (early) or in its second.
+engine::Routine StopsItself(int* steps, int* freed, bool early, std::function<void()> stop) {
+    FreedCounter guard{freed};
+    ++*steps;
+    if (early) stop();
+    co_await engine::WaitForNextFrame();
+    ++*steps;
+    if (!early) stop();
+    ++*steps;  // the rest of the step that asked still runs
+    co_await engine::WaitForNextFrame();
+    ++*steps;  // never reached
+}
+
+TEST_F(BaseMonBehaviourTest, ARoutineStopsItselfByHandleNameOrIdAndEndsAfterThatStep) {
+    struct Case {
+        const char* what;
+        bool early;
+        int steps;
+    } cases[] = {{"handle", false, 3}, {"name", false, 3}, {"routine id", false, 3}, {"name, first step", true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int steps = 0, freed = 0;
+        engine::RoutineHandle handle;
+        uintptr_t id = 0;
+        std::string what = c.what;
+        auto stop = [&] {
+            if (what == "handle")
+                CoDelegator::StopCoroutineEx(handle);
+            else if (what == "routine id")
+                CoDelegator::StopCoroutineEx(id);
+            else
+                CoDelegator::StopCoroutineEx(std::string("self"));
+        };
+        engine::Routine r = StopsItself(&steps, &freed, c.early, stop);
+        id = r.id();
+        handle = CoDelegator::Coroutine(std::move(r), "self");
+        EXPECT_EQ(static_cast<bool>(handle), !c.early) << "a routine that stopped in its first step is not kept";
+        for (int i = 0; i < 5; ++i) scene.Frame(1.0 / 60);
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(freed, 1) << "the routine's frame is released";
+        EXPECT_EQ(scene.routines().Count(), 0);
+    }
 }
 
 }  // namespace

@@ -336,6 +336,10 @@ std::vector<BadTableCase> BadTableCases() {
          nullptr, false, "field \"GiftGoldTimeList[1]\": expected an integer, got \"x\"", false},
         {"gift range too short", "General", [](J& j) { j["GiftGoldTimeList"] = J::array({30}); }, nullptr, false,
          "field \"GiftGoldTimeList\": expected a list of at least 2 integers [from, to), got 1 element(s)", false},
+        {"gift range reversed", "General", [](J& j) { j["GiftGoldTimeList"] = J::array({41, 20}); }, nullptr, false,
+         "field \"GiftGoldTimeList\": expected element 0 below element 1 (a range [from, to)), got [41, 20]", false},
+        {"gift range empty", "General", [](J& j) { j["GiftGoldTimeList"] = J::array({30, 30}); }, nullptr, false,
+         "field \"GiftGoldTimeList\": expected element 0 below element 1 (a range [from, to)), got [30, 30]", false},
         {"missing required field", "WorkShopConfig", [](J& j) { j["tableList"][0].erase("GrindRate"); }, nullptr,
          false, "field \"tableList[0].GrindRate\": missing, expected a number", false},
         {"missing top-level field", "General", [](J& j) { j.erase("OfflineDiamondCost"); }, nullptr, false,
@@ -362,6 +366,31 @@ std::vector<BadTableCase> BadTableCases() {
          "field \"type\": expected a table class (AchievementConfig, FactoryConfig, Sound, SpinConfig, "
          "SpriteConfig, StoreConfig, TaskConfig, TipGuideConfig, TipNewConfig, UpgradeConfig, WorkLevelSpeed, "
          "WorkShopConfig, General, GameConfig), got \"TipNew\"",
+         false},
+        {"number beyond a double", "WorkShopConfig", nullptr,
+         "{\"type\": \"WorkShopConfig\", \"tableList\": [{\"ID\": 1}, {\"ID\": 2, \"GrindRate\": 1e999}]}", false,
+         "field \"tableList[1].GrindRate\": a number too large for a double", false},
+        {"number beyond a float", "General", [](J& j) { j["everyReduceTime"] = 1e300; }, nullptr, false,
+         "field \"everyReduceTime\": expected a number in the float range, got 1e+300", false},
+        {"unlock minutes that overflow in seconds", "WorkShopConfig",
+         [](J& j) { j["tableList"][2]["UnlockTime"] = 40000000; }, nullptr, false,
+         "field \"tableList[2].UnlockTime\": too large: 40000000 minutes do not fit an int once counted in seconds "
+         "(at most 35791394)",
+         false},
+        {"factory unlock minutes that overflow", "FactoryConfig", [](J& j) { j["tableList"][0]["UnlockTime"] = -36000000; },
+         nullptr, false,
+         "field \"tableList[0].UnlockTime\": too large: -36000000 minutes do not fit an int once counted in seconds "
+         "(at most 35791394)",
+         false},
+        {"factory id that overflows as workshop ids", "WorkShopConfig",
+         [](J& j) { j["tableList"][0]["FactoryID"] = 214748365; }, nullptr, false,
+         "field \"tableList[0].FactoryID\": too large: 214748365 does not fit an int once multiplied by 10 (workshop "
+         "ids) (at most 214748364)",
+         false},
+        {"task target that overflows in seconds", "TaskConfig",
+         [](J& j) { j["tableList"][0]["ProductValueList"][1] = 2000000000; }, nullptr, false,
+         "field \"tableList[0].ProductValueList[1]\": too large: 2000000000 does not fit an int once counted in "
+         "seconds (at most 35791394)",
          false},
         {"missing class", "SpinConfig", [](J& j) { j.erase("type"); }, nullptr, false,
          "field \"type\": missing, expected a table class (AchievementConfig, FactoryConfig, Sound, SpinConfig, "
@@ -407,6 +436,56 @@ TEST_F(ConfigManagerTest, EachBadTableGivesOneErrorNamingFileAndField) {
         // The other tables are loaded all the same.
         if (std::string(c.table) != "FactoryConfig") {
             EXPECT_NE(ConfigManager::GetConfig<FactoryConfig>(), nullptr);
+        }
+    }
+}
+
+// Nesting far beyond any authored table is refused with the file named, not
+// followed down until the stack runs out.
+TEST_F(ConfigManagerTest, AbsurdNestingIsABrokenTable) {
+    UseTempCopy();
+    WriteText("General", "{\"type\": \"General\", \"maxStage\": " + std::string(100000, '[') + std::string(100000, ']') +
+                             "}");
+    LogCapture capture;
+    EXPECT_FALSE(ConfigManager::Instance().LoadConfig());
+    ASSERT_EQ(capture.Errors().size(), 1u);
+    EXPECT_EQ(ConfigManager::Instance().LastError(),
+              FileName("General") + ": broken JSON: nested deeper than 128 levels (near field \"maxStage[0][0]" +
+                  [] {
+                      std::string s;
+                      for (int i = 3; i < 128; ++i) s += "[0]";
+                      return s;
+                  }() +
+                  "\")");
+}
+
+// The chat robot's token must never reach the log, whatever is wrong with
+// the file that holds it.
+TEST_F(ConfigManagerTest, TheChatRobotTokenIsNeverLogged) {
+    const std::string token = "tok3n-5ecret-4b1c";
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"broken JSON right after the token",
+         "{\"type\": \"GameConfig\", \"DingDingToken\": \"" + token + "\" \"isShowDebug\": true}"},
+        {"token string left open", "{\"type\": \"GameConfig\", \"DingDingToken\": \"" + token},
+        {"token with a control character", "{\"type\": \"GameConfig\", \"DingDingToken\": \"" + token + "\n\"}"},
+        {"token as a bare word", "{\"type\": \"GameConfig\", \"DingDingToken\": " + token + "}"},
+        {"token as a list", "{\"type\": \"GameConfig\", \"DingDingToken\": [\"" + token + "\"]}"},
+        {"token as an object", "{\"type\": \"GameConfig\", \"DingDingToken\": {\"t\": \"" + token + "\"}}"},
+        {"token as a number", "{\"type\": \"GameConfig\", \"DingDingToken\": 4711471147114711}"},
+    };
+    for (const auto& [label, text] : cases) {
+        SCOPED_TRACE(label);
+        SingletonRegistry::ResetAll();
+        UseTempCopy();
+        WriteText("GameConfig", text);
+        LogCapture capture;
+        EXPECT_FALSE(ConfigManager::Instance().LoadConfig());
+        ASSERT_EQ(capture.Errors().size(), 1u) << ::testing::PrintToString(capture.Errors());
+        const std::string line = capture.Errors()[0];
+        EXPECT_NE(line.find(FileName("GameConfig")), std::string::npos) << line;
+        for (const auto& l : capture.Lines()) {
+            EXPECT_EQ(l.text.find("5ecret"), std::string::npos) << l.text;
+            EXPECT_EQ(l.text.find("47114711"), std::string::npos) << l.text;
         }
     }
 }

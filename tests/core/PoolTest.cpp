@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/BasePoolComponent.h"
 #include "core/NodePoolManager.h"
 #include "core/Pool.h"
@@ -107,6 +109,54 @@ TEST_F(PoolTest, TypedPoolsFirstTemplateWinsAndErrorsNameTheType) {
     mgr.RecycleNode(loose);
     EXPECT_EQ(log.Count("节点上没有绑定 IPoolInter组件 name:loose"), 1);
     EXPECT_TRUE(loose->activeSelf()) << "left untouched";
+}
+
+// Recycling a node that is already parked must not park it a second time:
+// otherwise two later GetNode calls hand out the same object.
+TEST_F(PoolTest, RecyclingAParkedNodeAgainIsReportedAndParksItOnce) {
+    auto* host = scene.CreateObject("scene");
+    auto* rowTpl = scene.CreateObject("Row", host);
+    auto* textTpl = scene.CreateObject("Text", host);
+    BasePoolComponent* plain = BasePoolComponent::Init(rowTpl, nullptr, nullptr);
+    NodePoolManager& mgr = NodePoolManager::Instance();
+    mgr.AddNodePool(PoolType::TextAnimation, textTpl);
+    BasePoolComponent* typed = mgr.GetNodePool(PoolType::TextAnimation);
+    ASSERT_NE(typed, nullptr);
+
+    struct Case {
+        const char* name;
+        BasePoolComponent* pool;
+        std::function<engine::GameObject*()> get;
+        std::function<void(engine::GameObject*)> recycle;
+    } cases[] = {
+        {"plain", plain, [&] { return plain->GetNode(); }, [&](engine::GameObject* n) { plain->RecycleNode(n); }},
+        {"typed", typed, [&] { return mgr.GetNode(PoolType::TextAnimation); },
+         [&](engine::GameObject* n) { mgr.RecycleNode(n); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::GameObject* node = c.get();
+        ASSERT_NE(node, nullptr);
+        c.recycle(node);
+        engine::LogCapture log;
+        c.recycle(node);
+        EXPECT_EQ(log.Count("is already parked in " + c.pool->gameObject()->name), 1);
+        EXPECT_EQ(log.Count("此节点不属于此缓存池"), 0) << "a parked node is not treated as a stranger";
+        ASSERT_EQ(c.pool->PoolList.size(), 1u);
+
+        engine::GameObject* first = c.get();
+        engine::GameObject* second = c.get();
+        EXPECT_EQ(first, node);
+        EXPECT_NE(second, first) << "one object must never be handed out twice";
+        EXPECT_TRUE(first->activeSelf());
+        EXPECT_TRUE(second->activeSelf());
+
+        engine::GameObject* adopted = scene.CreateObject("adopted");
+        c.pool->AddPoolNode(adopted);
+        c.pool->AddPoolNode(adopted);
+        EXPECT_EQ(log.Count("node adopted is already parked"), 1);
+        EXPECT_EQ(c.pool->PoolList.size(), 1u);
+    }
 }
 
 }  // namespace

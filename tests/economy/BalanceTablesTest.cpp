@@ -31,6 +31,8 @@
 #include "economy/FactoryInfo.h"
 #include "economy/FactoryMgr.h"
 #include "economy/PlayerManager.h"
+#include "economy/TaskInfo.h"
+#include "economy/TaskManager.h"
 #include "economy/UpgradeInfo.h"
 #include "economy/UpgradeMgr.h"
 #include "economy/WorkShop.h"
@@ -244,12 +246,21 @@ TEST_F(BalanceTablesTest, TasksCoverEveryKindWithARewardForEveryStep) {
         ASSERT_FALSE(row->ProductValueList.empty()) << EnumName(kind);
         EXPECT_GE(row->RewardValue.size(), row->ProductValueList.size()) << EnumName(kind);
         EXPECT_EQ(row->RewardType, RewardEnum::Diamond) << "tasks pay diamonds: " << EnumName(kind);
+        // The loop task never draws the last step of its ladder, so the loop
+        // ladders end on a repeat of the step before: nothing written is out of reach.
+        const bool loop = row->TaskType == TaskType::Loop;
+        const size_t rising = row->ProductValueList.size() - (loop ? 1 : 0);
         for (size_t i = 0; i < row->ProductValueList.size(); ++i) {
             EXPECT_GT(row->ProductValueList[i], 0) << EnumName(kind);
             EXPECT_GT(row->RewardValue[i], 0) << EnumName(kind);
-            if (i > 0) {
+            if (i > 0 && i < rising) {
                 EXPECT_GT(row->ProductValueList[i], row->ProductValueList[i - 1]) << EnumName(kind);
             }
+        }
+        if (loop && row->ProductValueList.size() > 1) {
+            const size_t last = row->ProductValueList.size() - 1;
+            EXPECT_EQ(row->ProductValueList[last], row->ProductValueList[last - 1]) << EnumName(kind);
+            EXPECT_EQ(row->RewardValue[last], row->RewardValue[last - 1]) << EnumName(kind);
         }
         EXPECT_NE(row->Content.find("{0}"), std::string::npos) << EnumName(kind);
     }
@@ -262,6 +273,30 @@ TEST_F(BalanceTablesTest, TasksCoverEveryKindWithARewardForEveryStep) {
     for (int target : tasks.GetConfigInfoByKey("FactoryCount")->ProductValueList) {
         EXPECT_GE(target, 2);
         EXPECT_LE(target, 3);
+    }
+}
+
+// Every step written in a loop ladder, its target and its reward, comes up
+// when the game draws the next loop task.
+TEST_F(BalanceTablesTest, EveryLoopTaskStepIsDrawn) {
+    StartModel();
+    TaskManager::Instance().Init();
+    FactoryMgr::Instance().GetFactoryInfo(1)->WorkShops().front()->SetIsUnlock(true);
+    TaskInfo& loop = *TaskManager::Instance().LoopTask;
+    std::map<std::string, std::set<std::pair<int, int>>> drawn;
+    for (int i = 0; i < 600; ++i) {
+        loop.SetCurrentValue(loop.TargetValue());
+        loop.GetReward();
+        const TaskConfigInfo& row = *loop.ConfigInfo();
+        const auto d = static_cast<size_t>(loop.DifficultValue());
+        drawn[loop.TaskType()].insert({row.ProductValueList[d], row.RewardValue[d]});
+    }
+    for (const char* kind : {"PlayerGame", "CostGold", "EarnGold"}) {
+        const TaskConfigInfo& row = *Table<TaskConfig>().GetConfigInfoByKey(kind);
+        std::set<std::pair<int, int>> written;
+        for (size_t i = 0; i < row.ProductValueList.size(); ++i)
+            written.insert({row.ProductValueList[i], row.RewardValue[i]});
+        EXPECT_EQ(drawn[kind], written) << kind;
     }
 }
 
@@ -287,6 +322,27 @@ TEST_F(BalanceTablesTest, SettingsKeepCyclesShortAndOfflineBelowPlay) {
     EXPECT_GT(g.FlyItemTime, 0);
     EXPECT_GT(g.moveX, 0);
     EXPECT_GT(g.moveCameraFactorySpeed, 0);
+}
+
+// No pack is a poor buy, and none is beaten by the other line at its price:
+// gold packs pay minutes of production at once, speed-ups the same minutes
+// of extra production while played.
+TEST_F(BalanceTablesTest, EveryStorePackIsWorthItsDiamonds) {
+    const double boost = Settings().speedUpRatio;
+    std::map<int, double> goldAt, speedAt;  // minutes per diamond by price
+    for (const StoreConfigInfo& pack : Table<StoreConfig>().tableList) {
+        const bool speed = pack.StoreType == StoreType::TimeSpeedUp;
+        const double minutes = (speed ? boost - 1.0 : 1.0) * pack.Value / 60.0;
+        const double perDiamond = minutes / pack.Prize;
+        EXPECT_GE(perDiamond, 2.0) << "pack " << pack.ID;
+        (speed ? speedAt : goldAt)[pack.Prize] = perDiamond;
+    }
+    for (const auto& [price, gold] : goldAt)
+        for (const auto& [speedPrice, speed] : speedAt)
+            if (speedPrice >= price) {
+                EXPECT_GE(gold, speed * (speedPrice == price ? 1.0 : 0.8))
+                    << "a gold pack of " << price << " against a speed-up of " << speedPrice;
+            }
 }
 
 TEST_F(BalanceTablesTest, StoreAndWheelOfferWhatTheirScreensPay) {

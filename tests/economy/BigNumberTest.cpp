@@ -131,23 +131,26 @@ TEST(BigNumber, IndexBeyondZzLogsAndGivesAaa) {
     EXPECT_EQ(log.Count("数值超出范围"), 1);
 }
 
-TEST(BigNumber, LargestFiniteAmountNeedsOnlyDt) {
+TEST(BigNumber, AmountsBelowTheDoubleLimitNeedOnlyDtTheLimitReadsMax) {
     engine::LogCapture log;
-    EXPECT_EQ(BigNumber(std::numeric_limits<double>::max()).ToString(), "179.8dt");
-    EXPECT_EQ(FixedForm(std::numeric_limits<double>::max()), "179.8dt");
+    EXPECT_EQ(BigNumber(1.7e308).ToString(), "170dt");
+    EXPECT_EQ(FixedForm(1.7e308), "170.0dt");
+    EXPECT_EQ(BigNumber(BigNumber::MaxAmount).ToString(), "max");
+    EXPECT_EQ(FixedForm(BigNumber::MaxAmount), "max");
+    EXPECT_EQ(BigNumber(std::numeric_limits<double>::max()).ToString(), "max");
     EXPECT_TRUE(log.Errors().empty());
 }
 
-TEST(BigNumber, NonFiniteAmountsPrintThePlatformSymbols) {
+TEST(BigNumber, InfinityReadsMaxOtherNonFiniteAmountsPrintThePlatformSymbols) {
     constexpr double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_EQ(BigNumber(inf).ToString(), "Infinity");
-    EXPECT_EQ(FixedForm(inf), "Infinity");
+    EXPECT_EQ(BigNumber(inf).ToString(), "max");
+    EXPECT_EQ(FixedForm(inf), "max");
     EXPECT_EQ(BigNumber(-inf).ToString(), "-Infinity");
     EXPECT_EQ(FixedForm(-inf), "-Infinity");
     EXPECT_EQ(BigNumber(nan).ToString(), "NaN");
     EXPECT_EQ(FixedForm(nan), "NaN");
-    EXPECT_EQ(BigNumber(7).ToValue(2, inf), "Infinity");
+    EXPECT_EQ(BigNumber(7).ToValue(2, inf), "max");
 }
 
 TEST(BigNumber, SaveNumStrShowsFourSignificantDigits) {

@@ -1,7 +1,10 @@
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "FactoryModelFixture.h"
+#include "engine/StateReport.h"
+#include "engine/ads/ScriptedAdService.h"
 
 namespace {
 
@@ -444,15 +447,35 @@ TEST_F(FactoryMgrTest, StoredEncodings) {
     EXPECT_FALSE(LocalSave::HasKey("init_autoCollectEndTime"));
 }
 
-TEST_F(FactoryMgrTest, DumpStateCoversTheModel) {
+// The driver's state report: the wallet once, at the top level, and the
+// factories as one list (no "factories" inside "factories").
+TEST_F(FactoryMgrTest, StateReportCoversTheModelWithTheWalletOnce) {
     StoreInt(ShopKey(1, "isUnlock"), 1);
     StartGame();
     Wallet().SetGold(500);
     Wallet().SetDiamond(3);
     Mgr().AddSpeedUpEndTime(60);
-    const nlohmann::json state = Mgr().DumpState();
+    // The report also asks the ad service (the flow's part of it).
+    engine::ScriptedAdService ads;
+    engine::AdService::Use(&ads);
+    const nlohmann::json state = engine::StateReport::Collect();
+    engine::AdService::Use(nullptr);
     EXPECT_EQ(state["gold"], 500.0);
-    EXPECT_EQ(state["diamond"], 3);
+    EXPECT_EQ(state["goldText"], "500");
+    EXPECT_EQ(state["diamonds"], 3);
+    // Nowhere else does the wallet appear.
+    std::function<int(const nlohmann::json&)> walletKeys = [&](const nlohmann::json& j) {
+        int n = 0;
+        if (j.is_object())
+            for (const auto& [key, value] : j.items()) n += (key == "diamond" || key == "diamonds") + walletKeys(value);
+        else if (j.is_array())
+            for (const auto& value : j) n += walletKeys(value);
+        return n;
+    };
+    EXPECT_EQ(walletKeys(state), 1);
+    EXPECT_FALSE(state.contains("player"));
+    ASSERT_TRUE(state["factories"].is_array());
+    EXPECT_EQ(state["rate"], 20.0);
     EXPECT_EQ(state["chosenFactory"], 1);
     EXPECT_EQ(state["boosts"]["speedUp"]["running"], true);
     EXPECT_EQ(state["boosts"]["speedUp"]["remainingSeconds"], 60.0);
@@ -468,6 +491,50 @@ TEST_F(FactoryMgrTest, DumpStateCoversTheModel) {
     EXPECT_EQ(first["workshops"][0]["rate"], 20.0);
     EXPECT_EQ(state["factories"][1]["open"], false);
     EXPECT_EQ(state["factories"][1]["workshops"][0]["id"], 11);
+}
+
+}  // namespace
+
+namespace {
+
+// A save may hold any end time, up to the int64 limits: buying more time must
+// never wrap an end time around (turning the boost off), and an end time far
+// in the past must not read as running.
+TEST_F(FactoryMgrTest, StoredEndTimesAtTheInt64LimitsNeitherWrapNorRun) {
+    const std::string kMax = std::to_string(INT64_MAX), kMin = std::to_string(INT64_MIN);
+    for (bool speedUp : {false, true}) {
+        SCOPED_TRACE(speedUp ? "speed-up" : "auto-collect");
+        const std::string key = speedUp ? "init_speedUpEndTime" : "init_autoCollectEndTime";
+        auto running = [&] { return speedUp ? Mgr().IsSpeedUpRunning() : Mgr().IsAutoCollectRunning(); };
+        auto add = [&](int sec) { speedUp ? Mgr().AddSpeedUpEndTime(sec) : Mgr().AddAutoCollectTime(sec); };
+
+        store.DeleteAll();
+        LocalSave::SetString(key, kMax);
+        Restart();
+        EXPECT_TRUE(running());
+        add(3600);
+        EXPECT_TRUE(running()) << "the end time wrapped around";
+        EXPECT_EQ(Stored(key), kMax);
+
+        store.DeleteAll();
+        LocalSave::SetString(key, kMin);
+        Restart();
+        EXPECT_FALSE(running());
+        add(60);
+        EXPECT_TRUE(running());
+        EXPECT_EQ(Stored(key), std::to_string(Now() + Ticks(60)));
+    }
+}
+
+// The auto-collect check compares the stored end with now; far in the past it
+// must not collect.
+TEST_F(FactoryMgrTest, AutoCollectEndedLongAgoDoesNotCollect) {
+    LocalSave::SetDouble(ShopKey(1, "lastGetGold"), 30);
+    LocalSave::SetString("init_autoCollectEndTime", std::to_string(INT64_MIN));
+    StartGame();
+    Frame(1.0f);
+    Frame(1.0f);
+    EXPECT_EQ(Wallet().Gold(), 0);
 }
 
 }  // namespace

@@ -105,6 +105,33 @@ TEST_F(GiftTest, FirstGiftIsAlwaysGoldLaterOnesGoldOrNewNeverTips) {
     EXPECT_NEAR(later[GiftType::New] / 120.0, 0.5, 0.15);
 }
 
+// The gifts players see come from the timers: Gold Oil must raise the share
+// of gold gifts there, by its weight 200 + (int)(a x 100) against 200.
+TEST_F(GiftTest, GoldOilRaisesTheShareOfGoldGiftsFromTheTimer) {
+    StartGame();
+    Shop(1, 1).SetIsUnlock(true);
+    UpgradeInfo* oil = UpgradeMgr::Instance().GetUpgradeInfo(UpgradeType::GoldOil, 1);
+    ASSERT_NE(oil, nullptr);
+    struct Case {
+        int level;  // 0.5 per level in the fixture
+        double goldShare;
+    };
+    for (const Case c : {Case{0, 0.5}, Case{2, 300.0 / 500.0}, Case{4, 400.0 / 600.0}}) {
+        oil->SetLevel(c.level);
+        EXPECT_EQ(GiftMgr::GoldGiftWeight(), 200 + 50 * c.level);
+        int gold = 0;
+        const int draws = 3000;
+        for (int i = 0; i < draws; ++i) {
+            ForgetGifts();
+            Gifts().firstGift = false;
+            Play(1, 121.0f);
+            ASSERT_FALSE(Gifts().giftList.empty());
+            gold += Gifts().giftList.front()->type == GiftType::Gift;
+        }
+        EXPECT_NEAR(gold / static_cast<double>(draws), c.goldShare, 0.03) << "level " << c.level;
+    }
+}
+
 TEST_F(GiftTest, GoldGiftIsWorthSomeSecondsOfTheChosenFactory) {
     EditTables([] {
         Settings().NormalGiftRatio = 2.0f;

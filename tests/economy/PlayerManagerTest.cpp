@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "FactoryModelFixture.h"
+#include "economy/BigNumber.h"
 
 namespace {
 
@@ -184,27 +185,40 @@ TEST_F(PlayerManagerTest, ClearingTheStoreLeavesTheBalancesInMemory) {
     EXPECT_EQ(Stored("Player_Gold"), "301") << "the next write stores the balance again";
 }
 
-TEST_F(PlayerManagerTest, InfiniteGoldSurvivesARestart) {
+// Gold that would pass the largest amount stays there: a number every price
+// compares with, stored and read back, and shown as "max".
+TEST_F(PlayerManagerTest, GoldStopsAtTheLargestDoubleAndSurvivesARestart) {
+    constexpr double kMaxGold = MathSelf::BigNumber::MaxAmount;
     Wallet().Init();
     Wallet().SetGold(1e308);
+    engine::LogCapture log;
     Wallet().AddGold(1e308, GoldChangeType::WorkShopGet);
-    ASSERT_EQ(Wallet().Gold(), kInf);
+    EXPECT_EQ(Wallet().Gold(), kMaxGold);
+    Wallet().AddGold(kInf, GoldChangeType::WorkShopGet);
+    EXPECT_EQ(Wallet().Gold(), kMaxGold);
+    EXPECT_TRUE(log.Errors().empty());
     Restart();
-    EXPECT_EQ(Wallet().Gold(), kInf) << "stored as " << Stored("Player_Gold");
+    EXPECT_EQ(Wallet().Gold(), kMaxGold) << "stored as " << Stored("Player_Gold");
+    EXPECT_EQ(MathSelf::BigNumber(Wallet().Gold()).ToString(), "max");
+    // Finite prices are still paid from it; one beyond the limit is not.
+    EXPECT_TRUE(Wallet().CheckEnoughCount(PrizeType::Gold, 1e300, false));
+    EXPECT_FALSE(Wallet().CheckEnoughCount(PrizeType::Gold, kInf, false));
+    Wallet().AddGold(-1e300, GoldChangeType::WorkLevel);
+    EXPECT_LT(Wallet().Gold(), kMaxGold);
+    EXPECT_GT(Wallet().Gold(), 1e308);
 }
 
-TEST_F(PlayerManagerTest, PayingAnInfinitePriceOutOfInfiniteGoldKeepsTheBalance) {
+TEST_F(PlayerManagerTest, AChangeThatGivesNoNumberKeepsTheBalance) {
     Wallet().Init();
-    Wallet().SetGold(kInf);
+    Wallet().SetGold(500);
     EventLog events;
     events.WatchEconomy();
     engine::LogCapture log;
-    Wallet().AddGold(-kInf, GoldChangeType::FactoryUnlock);
-    EXPECT_EQ(Wallet().Gold(), kInf);
+    Wallet().AddGold(std::numeric_limits<double>::quiet_NaN(), GoldChangeType::FactoryUnlock);
+    EXPECT_EQ(Wallet().Gold(), 500);
     EXPECT_FALSE(std::isnan(LocalSave::GetDouble("Player_Gold")));
     EXPECT_TRUE(events.seen.empty());
     EXPECT_EQ(log.Errors().size(), 1u);
-    EXPECT_TRUE(Wallet().CheckEnoughCount(PrizeType::Gold, 1e300, false));
 }
 
 TEST_F(PlayerManagerTest, DiamondCountsOutsideTheIntRangeSaturate) {

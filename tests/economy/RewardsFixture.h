@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -113,13 +114,26 @@ protected:
             if (row.ResearchType == type && row.FactoryID == factoryID) return &row;
         return nullptr;
     }
-    static General& Settings() { return *ConfigManager::Instance().general(); }
+    // The accessors below throw when start-up left the object missing (tables
+    // that did not load, say): the test fails with the reason instead of the
+    // whole binary crashing on a null.
+    static General& Settings() { return Required(ConfigManager::Instance().general(), "the General table"); }
 
     // ---- model shortcuts (after StartGame)
 
-    static FactoryInfo& Factory(int id) { return *FactoryMgr::Instance().GetFactoryInfo(id); }
+    static FactoryInfo& Factory(int id) {
+        return Required(FactoryMgr::Instance().GetFactoryInfo(id), "factory " + std::to_string(id));
+    }
     static WorkShop& Shop(int factoryID, int position) {
-        return *Factory(factoryID).WorkShops()[static_cast<std::size_t>(position - 1)];
+        const auto& shops = Factory(factoryID).WorkShops();
+        const std::string what = "workshop " + std::to_string(position) + " of factory " + std::to_string(factoryID);
+        if (position < 1 || static_cast<std::size_t>(position) > shops.size()) throw std::runtime_error("no " + what);
+        return Required(shops[static_cast<std::size_t>(position - 1)].get(), what);
+    }
+    template <class T>
+    static T& Required(T* object, const std::string& what) {
+        if (!object) throw std::runtime_error("no " + what + " (did start-up fail?)");
+        return *object;
     }
     static void Frame(float dt) { engine::Time::deltaTime = dt; }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,19 @@ TEST_F(RewardsRestartTest, DriverStateDescribesEveryRewardModel) {
     ASSERT_EQ(offers.size(), 2u);
     EXPECT_EQ(offers[1]["storeType"], "TimeSpeedUp");
     EXPECT_EQ(offers[1]["value"], 1800);
+}
+
+// When start-up leaves the model missing (here: it never ran), the fixture's
+// accessors throw, so the test fails with the reason and the other tests of
+// the binary still run.
+TEST_F(RewardsRestartTest, AccessorsFailTheTestInsteadOfCrashingWhenStartUpLeftNoModel) {
+    EXPECT_THROW(Factory(1), std::runtime_error);
+    EXPECT_THROW(Shop(1, 1), std::runtime_error);
+    StartGame();
+    EXPECT_NO_THROW(Shop(1, 1));
+    EXPECT_THROW(Shop(1, 99), std::runtime_error);
+    EXPECT_THROW(Factory(42), std::runtime_error);
+    EXPECT_NO_THROW(Settings());
 }
 
 }  // namespace

@@ -127,14 +127,22 @@ TEST_F(TaskTest, LoopTaskCountsOnlyItsOwnDirectionOfGold) {
 TEST_F(TaskTest, SpendTargetIsFixedWhenSetAndSurvivesARestart) {
     store_.SetString("TaskInfo_3_TaskType", "CostGold");
     StartGame();
-    // No production yet: the stored target is 0, so it is set on every load.
-    EXPECT_EQ(Loop().TargetValue(), 0);
+    // No production yet: the target is still a positive amount (the rate of a
+    // fresh first workshop, 10 gold per second), never 0 and ready at once.
+    EXPECT_EQ(Loop().TargetValue(), 10.0 * (1000 * 60));
+    EXPECT_FALSE(Loop().IsReach());
+    EXPECT_EQ(Tasks().GetCompleteCount(), 0);
     Shop(1, 1).SetIsUnlock(true);
     Shop(1, 1).SetLevel(2);
     const double rate = Factory(1).GetAllWorkSpeed();
     ASSERT_GT(rate, 0);
     ASSERT_NE(rate, std::floor(rate));  // a fractional rate
+    // The target set without production stays what it was across a restart.
+    Restart();
+    EXPECT_EQ(Loop().TargetValue(), 10.0 * (1000 * 60));
 
+    // A save that kept a target of 0 gets one from the rate on its next load.
+    store_.SetString("TaskInfo_3_TargetValue", "0");
     Restart();
     const double target = rate * (1000 * 60);
     EXPECT_EQ(Loop().TargetValue(), target);
@@ -148,6 +156,30 @@ TEST_F(TaskTest, SpendTargetIsFixedWhenSetAndSurvivesARestart) {
     EXPECT_EQ(Loop().TargetValue(), target);
     Restart();
     EXPECT_NEAR(Loop().TargetValue(), target, target * 1e-14);
+}
+
+// Collecting a play task while the chosen factory earns nothing (a new
+// factory whose first workshop still waits) sets a positive earn/spend target.
+TEST_F(TaskTest, GoldTargetSetWhileTheChosenFactoryEarnsNothingIsPositive) {
+    EditTables([] { AddSecondFactory(); });
+    StartGame();
+    Shop(1, 1).SetIsUnlock(true);
+    const double rate = Factory(1).GetAllWorkSpeed();
+    ASSERT_GT(rate, 0);
+    Factory(2).UnlockFactoryNoTime();  // its first workshop now waits
+    FactoryMgr::Instance().ChangeChooseFactory(2);
+    ASSERT_EQ(Factory(2).GetAllWorkSpeed(), 0);
+    Play(1, 0);
+    Loop().SetCurrentValue(Loop().TargetValue());
+    Loop().GetReward();
+    ASSERT_EQ(Loop().TaskType(), "CostGold");
+    // The whole game's production stands in for the chosen factory's.
+    const int minutes = Row("CostGold").ProductValueList[static_cast<size_t>(Loop().DifficultValue())];
+    EXPECT_EQ(Loop().TargetValue(), rate * (minutes * 60));
+    EXPECT_FALSE(Loop().IsReach());
+    Restart();
+    EXPECT_EQ(Loop().TargetValue(), rate * (minutes * 60));
+    EXPECT_FALSE(Loop().IsReach());
 }
 
 TEST_F(TaskTest, WorkshopLadderStepsThroughItsTargets) {

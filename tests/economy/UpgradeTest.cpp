@@ -124,6 +124,32 @@ TEST_F(UpgradeTest, ResearchRaisesTheWorkshopsItNames) {
     }
 }
 
+// Buying pipeline research shortens the cycle of every open workshop of its
+// factory at once: a workshop at level 25 never levels up again to pick it up.
+TEST_F(UpgradeTest, PipelineResearchShortensEveryOpenWorkshopOfItsFactoryAtOnce) {
+    EditTables([] { AddSecondFactory(); });
+    StartGame();
+    Shop(1, 1).SetIsUnlock(true);
+    Shop(1, 2).SetIsUnlock(true);
+    Shop(1, 2).SetLevel(WorkShop::maxLevel);
+    Factory(2).UnlockFactoryNoTime();
+    Shop(2, 1).UnlockWorkShopNoTime();
+    const float before11 = Shop(1, 1).CreateIntervalTime();
+    const float before12 = Shop(1, 2).CreateIntervalTime();
+    const float before21 = Shop(2, 1).CreateIntervalTime();
+    ASSERT_FLOAT_EQ(before11, 1.0f + 0.1f * 24);
+    ASSERT_FLOAT_EQ(before12, 1.0f);
+
+    UpgradeMgr::Instance().GetUpgradeInfo(UpgradeType::PipelineSpeed, 1)->SetLevel(5);
+    EXPECT_FLOAT_EQ(Shop(1, 1).CreateIntervalTime(), (1.0f - 0.15f) * before11);
+    EXPECT_FLOAT_EQ(Shop(1, 2).CreateIntervalTime(), (1.0f - 0.15f) * before12);
+    EXPECT_EQ(Shop(1, 3).CreateIntervalTime(), 0.0f) << "a locked workshop has no cycle";
+    EXPECT_EQ(Shop(2, 1).CreateIntervalTime(), before21) << "another factory's research";
+    // Other research leaves the cycles alone.
+    UpgradeMgr::Instance().GetUpgradeInfo(UpgradeType::ProductPrize, 1)->SetLevel(3);
+    EXPECT_FLOAT_EQ(Shop(1, 2).CreateIntervalTime(), (1.0f - 0.15f) * before12);
+}
+
 TEST_F(UpgradeTest, LevelIsStoredUnderTheTypeNameAndAnnounced) {
     StartGame();
     UpgradeInfo* prize = UpgradeMgr::Instance().GetUpgradeInfo(UpgradeType::ProductPrize, 1);

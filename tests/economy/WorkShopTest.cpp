@@ -465,3 +465,23 @@ TEST_F(WorkShopTest, DumpStateDescribesTheWorkshop) {
 }
 
 }  // namespace
+
+namespace {
+
+// An unlock end time the save holds at the int64 limits: long past ends the
+// wait at once (the difference to now must not wrap around into the future),
+// far ahead keeps waiting.
+TEST_F(WorkShopTest, StoredUnlockEndTimesAtTheInt64LimitsDoNotWrap) {
+    for (const auto& [end, unlocked] : {std::pair{INT64_MIN, true}, std::pair{INT64_MAX, false}}) {
+        SCOPED_TRACE(end);
+        store.DeleteAll();
+        StoreInt(Key(3, "waitUnlock"), 1);
+        LocalSave::SetString(Key(3, "endUnlockTime"), std::to_string(end));
+        Restart();
+        Frame(0.1f);
+        EXPECT_EQ(Shop(3).IsUnlock(), unlocked);
+        EXPECT_EQ(Shop(3).WaitUnlock(), !unlocked);
+    }
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/ServiceSlot.h"
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -90,13 +92,14 @@ TEST_F(AudioSourceTest, AnUnknownSoundPlaysNothingAndSaysSo) {
     EXPECT_TRUE(log.Contains("kazoo"));
 }
 
-TEST(AudioDeviceTest, FallsBackToTheNullDevice) {
+TEST(AudioDeviceTest, OnlyTheInstalledDeviceIsHandedOutNothingStandsIn) {
     NullAudioDevice mine;
     AudioDevice::Use(&mine);
+    EXPECT_TRUE(AudioDevice::Installed());
     EXPECT_EQ(&AudioDevice::Current(), &mine);
     AudioDevice::Use(nullptr);
-    EXPECT_NE(&AudioDevice::Current(), &mine);
-    EXPECT_STREQ(AudioDevice::Current().name(), "null");
+    EXPECT_FALSE(AudioDevice::Installed());
+    EXPECT_THROW(AudioDevice::Current(), MissingService);
 }
 
 }  // namespace

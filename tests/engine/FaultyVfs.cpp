@@ -86,8 +86,15 @@ int FaultyVfs::Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int 
     f.base.pMethods = nullptr;
     f.owner = &self;
     f.real = reinterpret_cast<sqlite3_file*>(&f + 1);
-    if (self.readOnly_ && (flags & SQLITE_OPEN_MAIN_DB))
+    if ((self.readOnly_ || self.readOnlyFolder_) && (flags & SQLITE_OPEN_MAIN_DB))
         flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+    if (self.readOnlyFolder_ && name) {
+        int exists = 0;
+        self.real_->xAccess(self.real_, name, SQLITE_ACCESS_EXISTS, &exists);
+        if (!exists) return SQLITE_CANTOPEN;
+        if (!(flags & SQLITE_OPEN_MAIN_DB))
+            flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+    }
     int rc = self.real_->xOpen(self.real_, name, f.real, flags, outFlags);
     if (f.real->pMethods) f.base.pMethods = &File::kMethods;
     return rc;

@@ -17,6 +17,9 @@ public:
     // Database files opened from now on are opened read-only, as a file
     // without write permission is.
     void SetReadOnly(bool on) { readOnly_ = on; }
+    // A folder without write permission: database files are opened
+    // read-only and no file can be created in it (no log, no shared index).
+    void SetReadOnlyFolder(bool on) { readOnlyFolder_ = on; }
 
 private:
     struct File;
@@ -28,4 +31,5 @@ private:
     sqlite3_vfs* real_ = nullptr;
     bool diskFull_ = false;
     bool readOnly_ = false;
+    bool readOnlyFolder_ = false;
 };

@@ -1,4 +1,5 @@
 #include "engine/PrefStore.h"
+#include "engine/ServiceSlot.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -216,21 +217,20 @@ TEST(PrefStoreValues, MemoryStoreWorksLikeAFileStore) {
 
 // ------------------------------------------------------------ the store the game uses
 
-TEST(PrefStoreCurrent, FallsBackToAnInMemoryStoreAndFollowsUse) {
+TEST(PrefStoreCurrent, FollowsUseAndNeverStandsInForAMissingStore) {
     PrefStore::Use(nullptr);
-    PrefStore& fallback = PrefStore::Current();
-    EXPECT_EQ(fallback.Path(), ":memory:");
-    EXPECT_EQ(&PrefStore::Current(), &fallback);
+    EXPECT_FALSE(PrefStore::Installed());
+    EXPECT_THROW(PrefStore::Current(), engine::MissingService);
     {
         PrefStore chosen;
         PrefStore::Use(&chosen);
         EXPECT_EQ(&PrefStore::Current(), &chosen);
         PrefStore::Current().SetInt("only.in.chosen", 1);
-        EXPECT_FALSE(fallback.HasKey("only.in.chosen"));
+        EXPECT_TRUE(chosen.HasKey("only.in.chosen"));
     }
     // A destroyed store is never handed out.
-    EXPECT_EQ(&PrefStore::Current(), &fallback);
-    PrefStore::Use(nullptr);
+    EXPECT_FALSE(PrefStore::Installed());
+    EXPECT_THROW(PrefStore::Current(), engine::MissingService);
 }
 
 // ------------------------------------------------------------ files that are not a store
@@ -413,15 +413,27 @@ TEST_F(StoreDir, AStoreLockedByAnotherProgramIsLeftAloneAndTheGameRunsInMemory) 
     EXPECT_EQ(PrefStore(path_).GetInt("gold", 0), 5);
 }
 
-TEST_F(StoreDir, APathThatIsADirectoryIsLeftAlone) {
+// A folder where the store should be is moved aside like a broken file (kept,
+// with what it holds) and a fresh store is started in its place.
+TEST_F(StoreDir, AFolderInPlaceOfTheStoreIsMovedAsideAndAFreshStoreStarts) {
     fs::create_directories(path_);
+    std::ofstream(fs::path(path_) / "note.txt") << "kept";
     engine::LogCapture log;
-    PrefStore store;
-    EXPECT_FALSE(store.Open(path_));
-    EXPECT_TRUE(fs::is_directory(path_));
-    EXPECT_EQ(log.Errors().size(), 1u);
-    store.SetInt("a", 1);
-    EXPECT_EQ(store.GetInt("a", 0), 1);
+    {
+        PrefStore store;
+        EXPECT_TRUE(store.Open(path_));
+        EXPECT_EQ(store.Path(), path_);
+        store.SetInt("a", 1);
+    }
+    EXPECT_TRUE(fs::is_regular_file(path_));
+    ASSERT_EQ(log.Errors().size(), 1u) << ::testing::PrintToString(log.Errors());
+    EXPECT_NE(log.Errors()[0].find("a folder, not a file"), std::string::npos) << log.Errors()[0];
+    std::string aside;
+    for (const auto& name : FilesInDir())
+        if (name.find(".corrupt-") != std::string::npos) aside = name;
+    ASSERT_FALSE(aside.empty()) << ::testing::PrintToString(FilesInDir());
+    EXPECT_TRUE(fs::is_regular_file(dir_ / aside / "note.txt"));
+    EXPECT_EQ(PrefStore(path_).GetInt("a", 0), 1);
 }
 
 TEST_F(StoreDir, MissingFoldersAreCreated) {
@@ -539,6 +551,66 @@ INSTANTIATE_TEST_SUITE_P(Faults, FailingWrites,
                                            Fault{"ReadOnlyFile", [](FaultyVfs& v, bool on) { v.SetReadOnly(on); },
                                                  true}),
                          [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
+
+// A save that cannot be opened for writing at all: the player still sees the
+// saved progress, the problem is logged once, and the game's changes reach the
+// file once it takes writes again.
+struct OpenFault {
+    const char* name;
+    void (*set)(FaultyVfs& vfs, bool on);
+    friend void PrintTo(const OpenFault& f, std::ostream* os) { *os << f.name; }
+};
+
+class UnwritableAtOpen : public StoreDir, public ::testing::WithParamInterface<OpenFault> {
+protected:
+    void SetUp() override {
+        StoreDir::SetUp();
+        PrefStore seed(path_);
+        seed.SetInt("level", 4);
+        seed.SetString("Player_Gold", "1200");
+    }
+    FaultyVfs vfs_;
+};
+
+TEST_P(UnwritableAtOpen, ShowsTheSavedProgressAndWritesOnceItCan) {
+    engine::LogCapture log;
+    GetParam().set(vfs_, true);
+    PrefStore store;
+    EXPECT_TRUE(store.Open(path_));
+    EXPECT_EQ(store.Path(), path_);
+    EXPECT_EQ(store.GetInt("level", 0), 4);
+    EXPECT_EQ(store.GetString("Player_Gold", ""), "1200");
+
+    for (int frame = 0; frame < 5; ++frame) {
+        store.SetInt("level", 5 + frame);
+        EXPECT_FALSE(store.Commit());
+    }
+    EXPECT_TRUE(store.IsFailing());
+    ASSERT_EQ(log.Errors().size(), 1u) << ::testing::PrintToString(log.Errors());
+    EXPECT_NE(log.Errors()[0].find(path_), std::string::npos) << log.Errors()[0];
+    EXPECT_EQ(store.GetInt("level", 0), 9);
+
+    GetParam().set(vfs_, false);
+    store.SetString("Player_Gold", "1500");
+    EXPECT_TRUE(store.Commit());
+    EXPECT_FALSE(store.IsFailing());
+    EXPECT_EQ(log.Count("is written again"), 1);
+    store.SetInt("next", 1);
+    EXPECT_TRUE(store.Commit());
+    EXPECT_EQ(log.Errors().size(), 1u);
+    for (const auto& name : FilesInDir()) EXPECT_EQ(name.find("corrupt"), std::string::npos) << name;
+
+    PrefStore disk(path_);
+    EXPECT_EQ(disk.GetInt("level", 0), 9);
+    EXPECT_EQ(disk.GetString("Player_Gold", ""), "1500");
+    EXPECT_EQ(disk.GetInt("next", 0), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, UnwritableAtOpen,
+    ::testing::Values(OpenFault{"ReadOnlyFolder", [](FaultyVfs& v, bool on) { v.SetReadOnlyFolder(on); }},
+                      OpenFault{"DiskFull", [](FaultyVfs& v, bool on) { v.SetDiskFull(on); }}),
+    [](const ::testing::TestParamInfo<OpenFault>& info) { return std::string(info.param.name); });
 
 TEST_F(StoreDir, AFullDiskThatClearsMidGameLosesNothing) {
     FaultyVfs vfs;

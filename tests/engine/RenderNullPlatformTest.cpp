@@ -4,8 +4,10 @@
 #include "engine/GameObject.h"
 #include "engine/Haptics.h"
 #include "engine/Log.h"
+#include "engine/LogHaptics.h"
 #include "engine/NullPlatform.h"
 #include "engine/RecordingHaptics.h"
+#include "engine/ServiceSlot.h"
 #include "engine/Scene.h"
 #include "engine/audio/AudioDevice.h"
 
@@ -33,25 +35,36 @@ TEST(NullPlatformTest, RunsFramesWithoutAWindow) {
     Application::quitRequested = false;
 }
 
-TEST(NullPlatformTest, GivesTheAudioDeviceBackWhenGone) {
-    AudioDevice* before = &AudioDevice::Current();
-    { NullPlatform platform; }
-    EXPECT_EQ(&AudioDevice::Current(), before);
+TEST(NullPlatformTest, InstallsItsAudioDeviceAndTakesItBackWhenGone) {
+    ASSERT_FALSE(AudioDevice::Installed());
+    {
+        NullPlatform platform;
+        EXPECT_TRUE(AudioDevice::Installed());
+    }
+    EXPECT_FALSE(AudioDevice::Installed());
+    EXPECT_THROW(AudioDevice::Current(), MissingService);
 }
 
-TEST(HapticsTest, LogsALineUnlessAnotherDeviceIsInstalled) {
-    LogCapture log;
-    Haptics::Current().LightImpact();
-    EXPECT_EQ(log.Count("haptics: light impact"), 1);
+TEST(HapticsTest, TheInstalledDevicePlaysAMissingOneIsALoudError) {
+    EXPECT_THROW(Haptics::Current(), MissingService);
+    try {
+        Haptics::Current();
+    } catch (const MissingService& e) {
+        EXPECT_STREQ(e.what(), "no haptics installed (the launcher installs one at start-up)");
+    }
     {
         RecordingHaptics rec;
         Haptics::Current().LightImpact();
         Haptics::Current().LightImpact();
         EXPECT_EQ(rec.lightImpacts, 2);
     }
-    EXPECT_EQ(log.Count("haptics: light impact"), 1);
+    EXPECT_FALSE(Haptics::Installed());
+    LogCapture log;
+    LogHaptics logged;
+    Haptics::Use(&logged);
     Haptics::Current().LightImpact();
-    EXPECT_EQ(log.Count("haptics: light impact"), 2);
+    EXPECT_EQ(log.Count("haptics: light impact"), 1);
+    Haptics::Use(nullptr);
 }
 
 }  // namespace

@@ -85,6 +85,44 @@ TEST_F(SceneModelTest, InactiveObjectIsAwokenOnlyWhenFirstActivated) {
     EXPECT_TRUE(child->activeInHierarchy());
 }
 
+// Destroys itself in one lifecycle step; logs as "quitter.<step>".
+class Quitter : public Component {
+    GW_COMPONENT(Quitter)
+public:
+    std::string when;
+    void Awake() override { Step("Awake"); }
+    void OnEnable() override { Step("OnEnable"); }
+    void OnDisable() override { Step("OnDisable"); }
+
+private:
+    void Step(const char* step) {
+        Journal().push_back(std::string("quitter.") + step);
+        if (when == step) GameObject::Destroy(this);
+    }
+};
+
+TEST_F(SceneModelTest, AComponentThatDestroysItselfDuringActivationLeavesTheNextOnesTheirSteps) {
+    // Whichever step the first component leaves in, the one after it gets
+    // each of its own steps once, creation first.
+    const std::vector<std::string> expected = {"g.Awake", "g.OnEnable", "g.OnDisable"};
+    for (const char* when : {"Awake", "OnEnable", "OnDisable"}) {
+        SCOPED_TRACE(when);
+        Journal().clear();
+        GameObject* g = scene.CreateObject("g");
+        g->SetActive(false);
+        g->AddComponent<Quitter>()->when = when;
+        g->AddComponent<Probe>();
+        g->SetActive(true);
+        g->SetActive(false);
+        std::vector<std::string> probe;
+        for (const std::string& line : Journal())
+            if (line.rfind("g.", 0) == 0) probe.push_back(line);
+        EXPECT_EQ(probe, expected);
+        EXPECT_EQ(g->components().size(), 2u) << "the transform and the probe";
+        GameObject::Destroy(g);
+    }
+}
+
 TEST_F(SceneModelTest, RefReadsNullAfterDestroyAndThrowsOnUse) {
     GameObject* g = scene.CreateObject("a");
     Ref<Probe> ref(g->AddComponent<Probe>());

@@ -74,11 +74,13 @@ TEST_F(UiDrawListTest, CornersAreScreenPixels) {
     EXPECT_NEAR(q->corners[1].x, 450, kEps);
     EXPECT_NEAR(q->corners[1].y, 1784, kEps);
 
-    SpriteLibrary::Register("panel", {32, 32});
-    image->GetComponent<Image>()->SetSprite("panel");
+    // A name of this test's own: the sprite table is shared by every test of
+    // the binary, and the game's "panel" must keep its real size.
+    SpriteLibrary::Register("drawlist_test_sprite", {32, 32});
+    image->GetComponent<Image>()->SetSprite("drawlist_test_sprite");
     Build();
     EXPECT_EQ(QuadOf(image)->kind, UIQuad::Kind::Sprite);
-    EXPECT_EQ(QuadOf(image)->sprite->name, "panel");
+    EXPECT_EQ(QuadOf(image)->sprite->name, "drawlist_test_sprite");
 }
 
 TEST_F(UiDrawListTest, GroupAlphaAndButtonTintFoldIntoTheColour) {

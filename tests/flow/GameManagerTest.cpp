@@ -1,7 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "FlowFixture.h"
 #include "core/CoDelegator.h"
+#include "core/ConfigManager.h"
+#include "core/EventManager.h"
+#include "economy/TaskManager.h"
+#include "economy/TaskInfo.h"
+#include "economy/FlyGoldMgr.h"
 #include "economy/FactoryInfo.h"
 #include "economy/FactoryMgr.h"
 #include "economy/GiftMgr.h"
@@ -116,6 +125,61 @@ TEST_F(GameManagerTest, BrokenTablesStopTheStartUp) {
     EXPECT_TRUE(gm->startFailed);
     EXPECT_TRUE(engine::Application::quitRequested);
     EXPECT_NE(State(), GameState::Battle);
+}
+
+// One frame of play ticks the factories, then the gift queue, then the
+// flying reward, then the loop task: a frame in which all four have
+// something to do shows their announcements in that order.
+TEST_F(GameManagerTest, OneFrameTicksFactoriesGiftsFlyingRewardAndTasksInThisOrder) {
+    Frames(61);
+    ASSERT_EQ(State(), GameState::Battle);
+    FirstWorkShop()->SetIsUnlock(true);
+    TaskInfo& loop = *TaskManager::Instance().LoopTask;
+    ASSERT_EQ(loop.TaskType(), "PlayerGame");
+    // Find the frames between two counted seconds of play.
+    auto framesToNextSecond = [&] {
+        const double start = loop.CurrentValue();
+        int n = 0;
+        while (loop.CurrentValue() == start && n < 200) {
+            Frames(1);
+            ++n;
+        }
+        return n;
+    };
+    framesToNextSecond();
+    const int perSecond = framesToNextSecond();
+    ASSERT_GT(perSecond, 50);
+    Frames(perSecond - 1);  // the next frame counts a second of play
+
+    // Shared with the handlers, which outlive this body until the bus goes.
+    auto seen = std::make_shared<std::vector<std::string>>();
+    auto watch = [&](EventEnum e, const char* name) {
+        EventManager::Instance().RegisterEvent(e, EventManager::MakeHandler(seen.get(), static_cast<uintptr_t>(e),
+                                                                            [seen, name] { seen->push_back(name); }));
+    };
+    watch(EventEnum::RefreshTip, "gift");
+    watch(EventEnum::FlyReward, "flying");
+    watch(EventEnum::TaskFinish, "task");
+    EventManager::Instance().RegisterEvent<int>(
+        EventEnum::WorkShopUnlock,
+        EventManager::MakeHandler<int>(seen.get(), 1, [seen](const int&) { seen->push_back("workshop"); }));
+    WorkShop* second = FactoryMgr::Instance().GetFactoryInfo(1)->GetWorkShop(2);
+    ASSERT_NE(second, nullptr);
+    second->SetWaitUnlock(true);
+    second->SetEndUnlockTime(engine::Clock::Now());
+    GiftMgr::Instance().currentGiftTime = GiftMgr::maxCreateGiftTime;
+    FlyGoldMgr::Instance().currentTime = ConfigManager::Instance().general()->FlyItemTime - 0.001f;
+    loop.SetCurrentValue(loop.TargetValue() - 1);
+    seen->clear();
+
+    Frames(1);
+    // The task manager hears the unlock before this test does (it subscribed
+    // first) and announces the workshop task; the loop task's own second of
+    // play comes last.
+    EXPECT_EQ(*seen, (std::vector<std::string>{"task", "workshop", "gift", "flying", "task"}));
+    EXPECT_TRUE(FlyGoldMgr::Instance().isFly);
+    EXPECT_EQ(GiftMgr::Instance().giftList.size(), 1u);
+    EXPECT_EQ(loop.CurrentValue(), loop.TargetValue());
 }
 
 }  // namespace

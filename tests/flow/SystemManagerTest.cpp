@@ -1,6 +1,7 @@
 #include "FlowFixture.h"
 #include "engine/RecordingHaptics.h"
 #include "flow/SystemManager.h"
+#include "engine/Application.h"
 
 namespace {
 
@@ -79,6 +80,44 @@ TEST_F(SystemManagerTest, PlayVibrateFollowsTheVibrationSetting) {
                                         : std::vector<std::string>{})
             << "setting " << c.setting;
     }
+}
+
+// The frame cap is a setting of the save: the platform's default until the
+// player sets one, kept within a range a window loop can honour.
+TEST_F(SystemManagerTest, TheFrameCapIsStoredClampedAndApplied) {
+    const int saved = engine::Application::targetFrameRate;
+    SystemManager& s = SystemManager::Instance();
+    EXPECT_EQ(s.FrameCap(), 0) << "nothing is loaded before LoadFrameCap";
+    s.LoadFrameCap();
+    EXPECT_EQ(s.FrameCap(), engine::Application::IsPhone() ? 30 : 60);
+    EXPECT_EQ(engine::Application::targetFrameRate, s.FrameCap());
+    EXPECT_EQ(store.Count(), 0u) << "the default is not written back";
+
+    struct Case {
+        int asked, kept;
+        bool warned;
+    };
+    const Case cases[] = {{30, 30, false}, {144, 144, false}, {0, 10, true}, {-5, 10, true}, {1000, 240, true}};
+    for (const Case& c : cases) {
+        const size_t warningsBefore = log.Warnings().size();
+        s.SetFrameCap(c.asked);
+        EXPECT_EQ(s.FrameCap(), c.kept) << c.asked;
+        EXPECT_EQ(engine::Application::targetFrameRate, c.kept) << c.asked;
+        EXPECT_EQ(store.GetInt("init_frameCap", -1), c.kept) << c.asked;
+        EXPECT_EQ(log.Warnings().size() > warningsBefore, c.warned) << c.asked;
+    }
+
+    // A new run reads the stored cap; a broken stored value is kept in range, with a warning.
+    s.SetFrameCap(30);
+    SingletonRegistry::ResetAll();
+    SystemManager::Instance().LoadFrameCap();
+    EXPECT_EQ(engine::Application::targetFrameRate, 30);
+    store.SetInt("init_frameCap", 100000);
+    SingletonRegistry::ResetAll();
+    SystemManager::Instance().LoadFrameCap();
+    EXPECT_EQ(SystemManager::Instance().FrameCap(), 240);
+    EXPECT_EQ(log.Count("stored frame cap 100000 is outside 10..240, using 240"), 1);
+    engine::Application::targetFrameRate = saved;
 }
 
 }  // namespace

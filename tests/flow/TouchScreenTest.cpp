@@ -1,9 +1,11 @@
 #include <array>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 
 #include "FlowFixture.h"
 #include "core/EventManager.h"
+#include "engine/Log.h"
 #include "flow/TouchScreen.h"
 
 namespace {
@@ -172,11 +174,85 @@ TEST_F(TouchScreenTest, OnlyTheFirstFingerCounts) {
     EXPECT_EQ(got[0].position, Vec3(kWorld.x, kWorld.y + 10, 0));
 }
 
+// When the first finger lifts while a second stays down, the second must not
+// carry on the gesture: a move or end without a start would make the camera jump.
+TEST_F(TouchScreenTest, AFingerLeftOverWhenTheFirstLiftsWaitsForAFreshTouch) {
+    engine::Input::SetDeviceType(engine::DeviceType::Handheld);
+    using engine::PointerEvent;
+    auto push = [](PointerEvent::Kind kind, Vec2 at, int finger) {
+        engine::InputQueue::Push(PointerEvent::Finger(kind, at, finger));
+    };
+    push(PointerEvent::Kind::Down, kWorld, 0);
+    Frames(1);
+    push(PointerEvent::Kind::Down, kWorld2, 1);
+    Frames(1);
+    push(PointerEvent::Kind::Up, kWorld, 0);
+    Frames(1);
+    ASSERT_EQ(Tally(), (Counts{1, 0, 1, 1, 0, 1})) << Trace();
+    got.clear();
+
+    // The left-over finger drags and lifts: nothing.
+    for (int i = 1; i <= 3; ++i) {
+        push(PointerEvent::Kind::Move, {kWorld2.x + 30.f * i, kWorld2.y}, 1);
+        Frames(1);
+    }
+    EXPECT_TRUE(got.empty()) << Trace();
+
+    // A fresh finger while the left-over one is still down starts a new gesture.
+    push(PointerEvent::Kind::Down, kWorld, 2);
+    Frames(1);
+    push(PointerEvent::Kind::Move, {kWorld.x, kWorld.y + 50}, 2);
+    push(PointerEvent::Kind::Move, {kWorld2.x + 200, kWorld2.y}, 1);
+    Frames(1);
+    ASSERT_EQ(Tally(), (Counts{1, 1, 0, 1, 1, 0})) << Trace();
+    EXPECT_EQ(got[0].event, EventEnum::TouchStart);
+    EXPECT_EQ(got[0].position, Vec3(kWorld.x, kWorld.y, 0));
+    EXPECT_EQ(got.back().position, Vec3(kWorld.x, kWorld.y + 50, 0)) << "the fresh finger moves";
+    got.clear();
+    push(PointerEvent::Kind::Up, kWorld2, 1);
+    Frames(1);
+    EXPECT_TRUE(got.empty()) << "the left-over finger's lift ends nothing: " << Trace();
+
+    // A finger that goes down in the frame the first one lifts starts in the next frame.
+    push(PointerEvent::Kind::Up, kWorld, 2);
+    push(PointerEvent::Kind::Down, kWorld2, 3);
+    Frames(2);
+    ASSERT_EQ(Tally(), (Counts{1, 0, 1, 1, 0, 1})) << Trace();
+    EXPECT_EQ(got[0].event, EventEnum::TouchEnd);
+    EXPECT_EQ(got.back().event, EventEnum::TouchStartWithOutUI);
+    EXPECT_EQ(got.back().position, Vec3(kWorld2.x, kWorld2.y, 0));
+}
+
 TEST_F(TouchScreenTest, InputFlowsWhileTheGameIsPaused) {
     BaseMonBehaviour::gamePaused = true;
     engine::Time::timeScale = 0.f;
     Run(engine::DeviceType::Desktop, {{Step::Down, kWorld}, {Step::Hold}, {Step::Up, kWorld}});
     EXPECT_EQ(Tally(), (Counts{1, 1, 1, 1, 1, 1})) << Trace();
+}
+
+}  // namespace
+
+namespace {
+
+// A handler of one touch event that throws must not take the rest of the
+// gesture with it: the other events of the same touch still arrive.
+TEST_F(TouchScreenTest, AFailingTouchHandlerIsReportedAndTheGestureGoesOn) {
+    for (EventEnum failing : {EventEnum::TouchStart, EventEnum::TouchMove, EventEnum::TouchEnd}) {
+        SCOPED_TRACE(EventName(failing));
+        const uintptr_t key = 0xBAD;
+        EventManager::Instance().RegisterEvent<Vec3>(
+            failing,
+            EventManager::MakeHandler<Vec3>(this, key, [](const Vec3&) { throw std::runtime_error("handler"); }));
+        got.clear();
+        engine::Input::Reset();
+        engine::LogCapture log;
+        Run(engine::DeviceType::Handheld, {{Step::Down, kWorld}, {Step::Move, kWorld2}, {Step::Up, kWorld2}});
+        EXPECT_EQ(Tally(), (Counts{1, 1, 1, 1, 1, 1})) << Trace();
+        ASSERT_EQ(log.Errors().size(), 1u) << ::testing::PrintToString(log.Errors());
+        EXPECT_NE(log.Errors()[0].find("[TouchScreen],[TouchScreen]:发送错误:"), std::string::npos) << log.Errors()[0];
+        EXPECT_FALSE(scene->inFrame());
+        EventManager::Instance().UnRegisterEvent<Vec3>(failing, HandlerId::Of(this, key));
+    }
 }
 
 }  // namespace

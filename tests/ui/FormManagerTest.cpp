@@ -8,6 +8,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/Screen.h"
+#include "engine/input/InputQueue.h"
+#include "engine/input/PointerEvent.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/tween/Tween.h"
 #include "ui/BaseUI.h"
 #include "ui/Btn_CloseUI.h"
@@ -296,6 +300,115 @@ TEST_F(FormManagerTest, ClosingTwiceWhileFadingFinishesOnce) {
     Run(0.5f);
     EXPECT_EQ(form->closes, 1);
     EXPECT_FALSE(form->gameObject()->activeSelf());
+}
+
+// A "pay then close" button: each tap that reaches it pays. While the form
+// closes it must take no taps, and a second close must not restart the effect
+// (which would keep the button up, and paying, for another whole effect).
+TEST_F(FormManagerTest, AClosingFormTakesNoTapsAndASecondCloseDoesNotRestartIt) {
+    json tpl = Form("UITestPopup", {{"layer", Layer(UILayer::NORMAL)},
+                                    {"CloseEffectType", static_cast<int>(CloseEffectEnum::FadeOut)},
+                                    {"CloseEffectTime", 0.5}});
+    tpl["children"].push_back({{"name", "btnPay"},
+                               {"rect", {{"size", {100, 100}}}},
+                               {"components", json::array({{{"type", "Image"}}, {{"type", "Button"}}})}});
+    Write("UI/UITestPopup", tpl);
+    scene.CreateObject("EventSystem")->AddComponent<engine::EventSystem>();
+    UITestPopup* form = ui().ShowForm<UITestPopup>();
+    ASSERT_NE(form, nullptr);
+    int paid = 0;
+    auto* pay = form->transform()->Find("btnPay")->GetComponent<engine::Button>();
+    pay->onClick->AddListener([&paid, form] {
+        ++paid;
+        form->CloseForm();
+    });
+    scene.Frame(kStep);
+    // The form sits 30, 40 from the centre of the 750 x 1334 screen.
+    const engine::Vec2 at{375 + 30, 667 + 40};
+    auto tap = [this, at] {
+        engine::InputQueue::Push(engine::PointerEvent::Mouse(engine::PointerEvent::Kind::Down, at));
+        scene.Frame(kStep);
+        engine::InputQueue::Push(engine::PointerEvent::Mouse(engine::PointerEvent::Kind::Up, at));
+        scene.Frame(kStep);
+    };
+
+    tap();
+    ASSERT_EQ(paid, 1) << "the tap reaches the button";
+    EXPECT_TRUE(form->Closing());
+    EXPECT_FALSE(form->canvasGroup->interactable) << "no clicks during the close effect";
+    for (int i = 0; i < 2; ++i) {
+        Run(2 * kStep);
+        tap();
+    }
+    EXPECT_EQ(paid, 1) << "three taps two frames apart pay once";
+    ui().CloseForm<UITestPopup>();
+    form->CloseForm();
+    EXPECT_TRUE(form->gameObject()->activeSelf());
+    Run(0.5f - 5 * kStep);  // 8 frames have passed since the first close: its half second is just over
+    EXPECT_FALSE(form->gameObject()->activeSelf()) << "the repeated closes did not restart the effect";
+    EXPECT_EQ(form->closes, 1);
+    EXPECT_FALSE(form->Closing());
+    EXPECT_TRUE(form->canvasGroup->interactable) << "at rest the form takes taps again";
+
+    // Shown again, and shown again while closing: the button works each time.
+    ui().ShowForm<UITestPopup>();
+    scene.Frame(kStep);
+    tap();
+    EXPECT_EQ(paid, 2);
+    ui().ShowForm<UITestPopup>();
+    EXPECT_FALSE(form->Closing());
+    EXPECT_TRUE(form->canvasGroup->interactable);
+    scene.Frame(kStep);
+    tap();
+    EXPECT_EQ(paid, 3);
+}
+
+// A form anchored to a canvas edge rests on that edge whatever the window
+// size: its rest pose is an anchored position, not a position in the canvas
+// size it was created in.
+TEST_F(FormManagerTest, AFormAnchoredToAnEdgeKeepsItsRestPoseAfterTheWindowIsResized) {
+    struct ScreenSize {
+        ~ScreenSize() {
+            engine::Screen::width = engine::Screen::kReferenceWidth;
+            engine::Screen::height = engine::Screen::kReferenceHeight;
+        }
+    } restore;
+    json tpl = Form("UITestPopup", {{"layer", Layer(UILayer::NORMAL)},
+                                    {"ShowEffectType", static_cast<int>(ShowEffectEnum::FromTop)},
+                                    {"CloseEffectType", static_cast<int>(CloseEffectEnum::ToTop)}});
+    tpl["rect"] = {{"anchorMin", {0.5, 1}}, {"anchorMax", {0.5, 1}}, {"pivot", {0.5, 1}},
+                   {"size", {400, 300}}, {"pos", {0, -20}}};
+    Write("UI/UITestPopup", tpl);
+    UITestPopup* form = ui().ShowForm<UITestPopup>();
+    ASSERT_NE(form, nullptr);
+    Run(0.3f);
+    auto* rect = form->rectTransform.get();
+    ASSERT_NE(rect, nullptr);
+    EXPECT_FLOAT_EQ(rect->localPosition.y, 667.f - 20.f);
+
+    engine::Screen::height = 1600;  // same width, taller window: the canvas is 1600 high
+    scene.Frame(kStep);
+    ASSERT_FLOAT_EQ(rect->parentRect().height, 1600.f);
+    EXPECT_FLOAT_EQ(rect->localPosition.y, 800.f - 20.f) << "at rest it follows its anchors";
+
+    struct Step {
+        const char* what;
+        void (*act)(UI&);
+    } steps[] = {{"closed", [](UI& ui) { ui.CloseForm<UITestPopup>(); }},
+                 {"shown again", [](UI& ui) { ui.ShowForm<UITestPopup>(); }}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act(ui());
+        Run(0.3f);
+        EXPECT_FLOAT_EQ(form->initPos.y, 800.f - 20.f);
+        EXPECT_FLOAT_EQ(rect->localPosition.y, 800.f - 20.f);
+        EXPECT_EQ(rect->anchoredPosition, (engine::Vec2{0, -20}));
+    }
+    // Midway through the open effect the form comes down from above the new top edge.
+    ui().CloseForm<UITestPopup>();
+    Run(0.3f);
+    ui().ShowForm<UITestPopup>();
+    EXPECT_FLOAT_EQ(rect->localPosition.y, 780.f + 800.f + 150.f) << "the start lies just outside the parent";
 }
 
 TEST_F(FormManagerTest, ClosingAHiddenFormOnlyLogs) {

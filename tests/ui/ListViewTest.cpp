@@ -133,6 +133,55 @@ TEST_F(ListViewTest, TwentyRowsInAFourHundredViewportShowOnlyTheVisibleOnes) {
     EXPECT_EQ(RowsMade(view), 5u) << "scrolling reuses rows";
 }
 
+// A bottom margin taller than the viewport: scrolled into the margin, no item
+// is in view, and no row may be spawned for the ones above it.
+TEST_F(ListViewTest, ABottomMarginTallerThanTheViewportKeepsTheWindowToTheVisibleRows) {
+    ViewInfo<int, TestRow> info(ListViewDir::Vertical);
+    info.bottom = 1000;
+    Rows view(scroll, rowTemplate, info, 3);
+    view.SetData(Numbers(20), true);
+    EXPECT_FLOAT_EQ(Rect(contentObj)->rect().height, 3000.f);
+    EXPECT_EQ(Window(view), "0-4");
+
+    struct Case {
+        float y;
+        const char* window;
+    } cases[] = {
+        {1900, "18-19"},  // the last two rows and the start of the margin
+        {2100, ""},       // only margin in view
+        {2600, ""},       // the bottom
+        {2900, ""},       // pulled past the bottom
+        {1600, "15-19"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.y);
+        ScrollTo(c.y);
+        view.On_Scrolling({0, 0});
+        EXPECT_EQ(Window(view), c.window);
+        EXPECT_LE(RowsMade(view), 5u) << "rows only for the visible items";
+    }
+}
+
+TEST_F(ListViewTest, ClearItemsIsOpenToScreensAndHandsEveryRowBack) {
+    ViewInfo<int, TestRow> info(ListViewDir::Vertical);
+    int reported = 0;
+    info.select_cbAction = [&reported](const int&, int) { ++reported; };
+    Rows view(scroll, rowTemplate, info, 3);
+    view.SetData(Numbers(20), true);
+    view.Select_Item(2);
+    ASSERT_EQ(view.selected_index, 2);
+    view.Clear_Items();
+    EXPECT_EQ(view.selected_index, -1);
+    EXPECT_EQ(view.selected_data(), nullptr);
+    EXPECT_TRUE(view.items.empty());
+    EXPECT_TRUE(view.datas.empty());
+    EXPECT_TRUE(view.node_pool->GetList.empty()) << "every row is back in the pool";
+    EXPECT_EQ(view.node_pool->PoolList.size(), 5u);
+    view.SetData(Numbers(3), true);
+    EXPECT_EQ(Window(view), "0-2") << "the view is usable again";
+    EXPECT_EQ(reported, 1);
+}
+
 TEST_F(ListViewTest, TheScrollAreaDrivesTheWindowDuringFrames) {
     Rows view(scroll, rowTemplate, ViewInfo<int, TestRow>(ListViewDir::Vertical), 5);
     view.SetData(Numbers(20), true);

@@ -1,13 +1,16 @@
 // The window build's drivers on a real (software) GL context: run under Xvfb.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
 
+#include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Haptics.h"
 #include "engine/ui/Image.h"
@@ -358,6 +361,95 @@ TEST_F(WindowTest, HapticsWithoutADeviceWriteALine) {
     LogCapture log;
     platform_->haptics().LightImpact();
     EXPECT_EQ(log.Count("haptics: light impact"), 1);
+}
+
+// A frame that would look like the one on screen is neither drawn nor
+// presented; every change a person would see is.
+TEST_F(WindowTest, OnlyFramesThatLookDifferentArePresented) {
+    Camera* camera = MakeCamera({0.1f, 0.1f, 0.2f, 1});
+    GameObject* box = scene->CreateObject("Box");
+    box->AddComponent<MeshFilter>()->SetShape(ShapeKind::Box);
+    auto* paint = box->AddComponent<MeshRenderer>();
+    paint->color = {1, 0, 0, 1};
+    GameObject* ui = MakeCanvas();
+    Text* label = Element(ui, {400, 100}, {20, 20})->AddComponent<Text>();
+    label->color = {1, 1, 1, 1};
+    label->SetText("00:00:10");
+    Image* panel = Element(ui, {100, 100}, {500, 900})->AddComponent<Image>();
+    panel->color = {0, 1, 0, 1};
+    Draw();
+    RgbaImage shown = frame;
+
+    auto presentedBy = [&](const std::function<void()>& change) {
+        const long before = platform_->framesPresented();
+        change();
+        Draw();
+        return platform_->framesPresented() - before;
+    };
+    EXPECT_EQ(presentedBy([] {}), 0) << "nothing changed";
+    EXPECT_EQ(frame.pixels, shown.pixels) << "the screen still holds the last frame";
+    EXPECT_EQ(platform_->renderer().stats().drawCalls, 0);
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"a countdown label ticks", [&] { label->SetText("00:00:09"); }},
+        {"a mesh moves", [&] { box->transform()->localPosition.x += 0.25f; }},
+        {"a mesh changes colour", [&] { paint->color = {1, 1, 0, 1}; }},
+        {"the camera moves", [&] { camera->transform()->localPosition.y += 0.5f; }},
+        {"the camera's sky changes", [&] { camera->backgroundColor = {0.3f, 0.1f, 0.1f, 1}; }},
+        {"an image fades", [&] { panel->color.a = 0.5f; }},
+        {"an element moves", [&] { static_cast<RectTransform*>(panel->transform())->localPosition.x -= 10; }},
+        {"an element is hidden", [&] { panel->gameObject()->SetActive(false); }},
+    };
+    for (const auto& c : changes) {
+        EXPECT_EQ(presentedBy(c.change), 1) << c.what;
+        EXPECT_EQ(presentedBy([] {}), 0) << "after: " << c.what;
+    }
+}
+
+TEST_F(WindowTest, LiveParticlesArePresentedEveryFrameAndClearedAfterwards) {
+    MakeCamera({0, 0, 0, 1});
+    auto* ps = scene->CreateObject("Puff")->AddComponent<ParticleSystem>();
+    ps->Stop();
+    ps->Clear();
+    ps->looping = false;
+    ps->startSpeed = 0;
+    ps->startSize = 2;
+    ps->startLifetime = 0.05f;
+    ps->variation = 0;
+    ps->emissionRate = 0;
+    ps->burstCount = 1;
+    ps->startColor = ps->endColor = {1, 1, 0, 1};
+    ps->Play();
+    Draw();
+    long presented = platform_->framesPresented();
+    int frames = 0;
+    while (ps->particleCount() > 0 && frames < 30) {
+        Draw();
+        ++frames;
+        EXPECT_EQ(platform_->framesPresented(), presented + frames) << "a live particle moves or fades";
+    }
+    ASSERT_EQ(ps->particleCount(), 0);
+    EXPECT_EQ(At(150, 200).r, 0) << "the frame after the last particle no longer shows it";
+    presented = platform_->framesPresented();
+    Draw();
+    EXPECT_EQ(platform_->framesPresented(), presented);
+}
+
+TEST_F(WindowTest, TheLoopSleepsToTheFrameCap) {
+    const int saved = Application::targetFrameRate;
+    Application::targetFrameRate = 20;
+    EXPECT_EQ(platform_->frameCap(), 20);
+    platform_->WaitForNextFrame();
+    const auto start = std::chrono::steady_clock::now();
+    double total = 0;
+    for (int i = 0; i < 4; ++i) total += platform_->WaitForNextFrame();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    Application::targetFrameRate = saved;
+    EXPECT_GT(total, 4 * 0.045) << "frames of about 1/20 s";
+    EXPECT_NEAR(total, wall, 0.02) << "the frame times add up to the real time";
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "BalanceSim.h"
+#include "core/ConfigManager.h"
+#include "core/StoreConfig.h"
 
 namespace balance {
 
@@ -109,10 +111,49 @@ std::string BalanceReport::MilestoneTable() const {
                   "gifts and flying coins %s gold, offline %s gold\n",
                   c.adsWatched, c.giftsOpened, c.flyingTaken, c.tasksClaimed, c.achievementsClaimed,
                   Money(c.giftGold).c_str(), Money(c.offlineGold).c_str());
+    for (const double mark : {1e100, 1e200, 1e250, 1e300}) {
+        const Sample* first = nullptr;
+        for (const Sample& smp : sim_.Samples())
+            if (smp.gold >= mark) {
+                first = &smp;
+                break;
+            }
+        out += Printf("gold reaches %.0e: %s\n", mark, first ? Clock(first->seconds).c_str() : "not in this run");
+    }
     if (sim_.ModelErrorCount() > 0) {
         out += Printf("model errors: %ld, first:\n", sim_.ModelErrorCount());
         for (const std::string& e : sim_.ModelErrors()) out += "  " + e + "\n";
     }
+    return out;
+}
+
+std::string BalanceReport::DiamondTable() const {
+    std::string out = Printf("%-44s %8s %10s %10s\n", "diamond purchase", "diamonds", "minutes", "min/diamond");
+    const auto* store = ConfigManager::GetConfig<StoreConfig>();
+    const General* g = ConfigManager::Instance().general();
+    const double boost = g ? g->speedUpRatio : 1.0;
+    if (store)
+        for (const StoreConfigInfo& pack : store->tableList) {
+            const bool speed = pack.StoreType == StoreType::TimeSpeedUp;
+            const double minutes = (speed ? boost - 1.0 : 1.0) * pack.Value / 60.0;
+            const std::string what = speed ? Printf("store %d: speed-up x%.0f for %d min (while played)", pack.ID,
+                                                    boost, pack.Value / 60)
+                                           : Printf("store %d: %d min of production in gold", pack.ID, pack.Value / 60);
+            out += Printf("%-44s %8d %10.1f %10.2f\n", what.c_str(), pack.Prize, minutes,
+                          pack.Prize > 0 ? minutes / pack.Prize : 0.0);
+        }
+    const GreedyPlayer::DiamondUses& u = sim_.DiamondUses();
+    auto line = [&](const char* what, const GreedyPlayer::DiamondUse& use) {
+        out += Printf("%-44s %8ld %10.1f %10s\n", what, use.diamonds, use.minutes,
+                      use.diamonds > 0 ? Printf("%.2f", use.minutes / static_cast<double>(use.diamonds)).c_str()
+                                       : "-");
+    };
+    out += "in this run:\n";
+    line("  Cheap Research levels (gold not paid)", u.cheapResearch);
+    line("  Long Boost levels (longer flying speed-ups)", u.longBoost);
+    line("  Rich Flights levels (larger flying coins)", u.richFlights);
+    line("  gold packs", u.goldPacks);
+    line("  speed-up packs", u.speedPacks);
     return out;
 }
 

@@ -16,6 +16,10 @@ public:
 
     // One line per milestone, in time order, then the player's counters.
     std::string MilestoneTable() const;
+    // What each diamond purchase is worth in minutes of production: every
+    // store pack by its table row, and what the run's diamond spending
+    // brought.
+    std::string DiamondTable() const;
     // "seconds,gold,income,diamonds" and one row per sample.
     std::string Csv() const;
     // Income over time on a log scale, with the factory openings and resets

@@ -27,7 +27,7 @@ namespace balance {
 namespace {
 // The scene commits the store at the end of every frame; the run commits
 // less often, which changes nothing the model reads.
-constexpr long kCommitFrames = 600;
+constexpr long kCommitFrames = 36000;
 // Error lines kept for the report; more only count.
 constexpr size_t kKeptErrors = 20;
 // Returning from the background after more than this settles offline time.

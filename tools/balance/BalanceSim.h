@@ -60,6 +60,7 @@ public:
     const std::vector<Milestone>& Milestones() const { return milestones_; }
     const std::vector<Sample>& Samples() const { return samples_; }
     const GreedyPlayer::Counters& PlayerCounters() const { return player_.counters(); }
+    const GreedyPlayer::DiamondUses& DiamondUses() const { return player_.diamondUses(); }
     // Error lines the model wrote during the run (a healthy run has none):
     // the first few, and how many there were.
     const std::vector<std::string>& ModelErrors() const { return modelErrors_; }

@@ -9,6 +9,7 @@
 #include "core/FactoryConfig.h"
 #include "core/StoreConfig.h"
 #include "core/WorkLevelSpeed.h"
+#include "economy/AchievementInfo.h"
 #include "economy/AchievementMgr.h"
 #include "economy/FactoryInfo.h"
 #include "economy/FactoryMgr.h"
@@ -31,9 +32,6 @@ constexpr double kFlyingOnScreen = 32;
 // A stage-up sends the workshop back to level 1; the player takes it once
 // the gold to climb back to 25 comes in within this many seconds.
 constexpr double kStageUpReclimbSeconds = 60;
-// Research that raises no income (shorter cycles, gift weight) is worth this
-// share of the income to the player: bought when it is cheap.
-constexpr double kExtraResearchShare = 0.02;
 // Purchases in one look at the shop, so that a huge balance cannot keep the
 // player in one frame for long.
 constexpr int kMaxPurchasesPerLook = 200;
@@ -83,6 +81,7 @@ void GreedyPlayer::OnFrame(double playSeconds) {
     ChooseNewestFactory();
     SpendDiamonds();
     const double income = Income();
+    lastIncome_ = income;
     StageUpWhereCheap(income);
     SpendGold(income);
 }
@@ -169,6 +168,11 @@ void GreedyPlayer::TakeFlyingBonus(double playSeconds) {
             PlayerManager& wallet = PlayerManager::Instance();
             wallet.SetGold(wallet.Gold() + flying.reward);
             counters_.giftGold += flying.reward;
+            // The research's share of the coin: a x 60 of its a x 60 + FlyGoldTime seconds.
+            const int researched = ResearchSeconds(UpgradeType::FreeGold);
+            const double total = researched + Settings().FlyGoldTime;
+            if (researched > 0 && total > 0 && Income() > 0)
+                diamondUses_.richFlights.minutes += flying.reward * (researched / total) / Income() / 60.0;
             break;
         }
         case FlyRewardType::AutoCollect:
@@ -176,6 +180,8 @@ void GreedyPlayer::TakeFlyingBonus(double playSeconds) {
             break;
         case FlyRewardType::Boost:
             factories.AddSpeedUpEndTime(Settings().bootTimeSec + ResearchSeconds(UpgradeType::SpeedTime));
+            diamondUses_.longBoost.minutes +=
+                (Settings().speedUpRatio - 1.0) * ResearchSeconds(UpgradeType::SpeedTime) / 60.0;
             break;
         default:
             break;
@@ -209,6 +215,11 @@ void GreedyPlayer::SpendDiamonds() {
         info->UpGrade();
         wallet.SetDiamond(wallet.Diamond() - static_cast<int>(cost));
         ++counters_.epicResearch;
+        DiamondUse& use = type == UpgradeType::UpgradeCost ? diamondUses_.cheapResearch
+                          : type == UpgradeType::SpeedTime ? diamondUses_.longBoost
+                                                           : diamondUses_.richFlights;
+        use.diamonds += static_cast<long>(cost);
+        ++use.bought;
     }
     if (epicLeft) return;
 
@@ -231,10 +242,16 @@ void GreedyPlayer::SpendDiamonds() {
     }
     if (!best) return;
     wallet.SetDiamond(wallet.Diamond() - best->Prize);
-    if (best->StoreType == StoreType::TimeSpeedUp)
+    DiamondUse& use = best->StoreType == StoreType::TimeSpeedUp ? diamondUses_.speedPacks : diamondUses_.goldPacks;
+    if (best->StoreType == StoreType::TimeSpeedUp) {
         FactoryMgr::Instance().AddSpeedUpEndTime(best->Value);
-    else
+        use.minutes += (boost - 1.0) * best->Value / 60.0;
+    } else {
         wallet.SetGold(wallet.Gold() + FactoryMgr::Instance().GetAllWorkSpeed() * best->Value);
+        use.minutes += best->Value / 60.0;
+    }
+    use.diamonds += best->Prize;
+    ++use.bought;
     ++counters_.storePacks;
 }
 
@@ -275,6 +292,49 @@ double GreedyPlayer::FirstLevelRate(const WorkShop& workShop, int extraResets) {
     rate *= 1.0 + Addition(UpgradeType::ProductPrize, factoryID);
     if (workShop.Position() <= 3) rate *= 1.0 + Addition(UpgradeType::EfficientProduction, factoryID);
     return rate * FactoryMgr::Instance().GetSpeedBuffValue();
+}
+
+double GreedyPlayer::GoldOilGain(const FactoryInfo& factory, const UpgradeInfo& oil, double factoryRate) const {
+    // Gold Oil weights the gift timer's draw of the chosen factory: every
+    // 120 s a gold gift (weight 200 + (int)(a x 100)) or a tip (200). The
+    // player keeps the newest factory chosen and opens every gold gift.
+    if (FactoryMgr::Instance().chooseFactoryInfo != &factory || !oil.ConfigInfo()) return 0;
+    auto share = [](float a) {
+        const double w = 200 + static_cast<int>(a * 100);
+        return w / (w + 200);
+    };
+    const float now = oil.GetAddition();
+    const float next = oil.ConfigInfo()->Profit * static_cast<float>(oil.Level() + 1);
+    const General& g = Settings();
+    const double seconds = (g.GiftGoldTimeList[0] + g.GiftGoldTimeList[1] - 1) / 2.0;
+    const double gift = factoryRate * seconds * g.NormalGiftRatio * (habits_.ads ? g.NormalGiftAdRatio : 1.0f);
+    return (share(next) - share(now)) * gift / GiftMgr::maxCreateGiftTime;
+}
+
+double GreedyPlayer::PipelineGain(const FactoryInfo& factory, const UpgradeInfo& pipes, double factoryRate) {
+    // Shorter cycles earn nothing more per second; they ship products
+    // sooner, so the factory's next achievement (a rate multiplier) comes
+    // sooner. Worth the multiplier's extra income over the time won, spread
+    // over the time still to wait.
+    if (!pipes.ConfigInfo()) return 0;
+    const AchievementInfo* next = nullptr;
+    for (const auto& a : AchievementMgr::Instance().dict)
+        if (!a->IsGet() && !a->IsReach() && a->ConfigInfo()->FactoryID == factory.FactoryID() &&
+            a->ConfigInfo()->AchievementType == AchievementType::CollectionOil) {
+            next = a.get();
+            break;
+        }
+    if (!next) return 0;
+    double cyclesPerSecond = 0;
+    for (const auto& w : factory.WorkShops())
+        if (w->IsUnlock() && w->CreateIntervalTime() > 0) cyclesPerSecond += 1.0 / w->CreateIntervalTime();
+    if (!(cyclesPerSecond > 0)) return 0;
+    const double wait = (next->ConfigInfo()->ProductValue - next->CurrentValue()) / cyclesPerSecond;
+    const double now = 1.0 - pipes.GetAddition();
+    const double after = 1.0 - pipes.ConfigInfo()->Profit * (pipes.Level() + 1);
+    if (!(after > 0) || !(wait > 0)) return 0;
+    const double waitAfter = wait * after / now;
+    return factoryRate * (next->ConfigInfo()->RewardValue - 1.0) * (wait - waitAfter) / std::max(waitAfter, 1.0);
 }
 
 void GreedyPlayer::AddOptions(FactoryInfo& factory, double income, std::vector<Option>& options) const {
@@ -325,7 +385,9 @@ void GreedyPlayer::AddOptions(FactoryInfo& factory, double income, std::vector<O
         switch (type) {
             case UpgradeType::ProductPrize: o.gain = factoryRate * share; break;
             case UpgradeType::EfficientProduction: o.gain = leadRate * share; break;
-            default: o.gain = income * kExtraResearchShare; break;
+            case UpgradeType::GoldOil: o.gain = GoldOilGain(factory, *info, factoryRate); break;
+            case UpgradeType::PipelineSpeed: o.gain = PipelineGain(factory, *info, factoryRate); break;
+            default: break;
         }
         options.push_back(o);
     }
@@ -341,29 +403,41 @@ void GreedyPlayer::AddOptions(FactoryInfo& factory, double income, std::vector<O
 
 void GreedyPlayer::SpendGold(double income) {
     PlayerManager& wallet = PlayerManager::Instance();
+    const auto& factories = FactoryMgr::Instance().Factories();
+    // What a factory offers depends on that factory alone: after a purchase
+    // only its own list is drawn up again.
+    options_.resize(factories.size());
+    for (size_t f = 0; f < factories.size(); ++f) {
+        options_[f].clear();
+        AddOptions(*factories[f], income, options_[f]);
+    }
     for (int purchase = 0; purchase < kMaxPurchasesPerLook; ++purchase) {
-        options_.clear();
-        for (const auto& factory : FactoryMgr::Instance().Factories()) AddOptions(*factory, income, options_);
         const double gold = wallet.Gold();
         const Option* best = nullptr;
+        size_t bestFactory = 0;
         double bestScore = std::numeric_limits<double>::infinity();
-        for (const Option& o : options_) {
-            if (!(o.gain > 0) || !std::isfinite(o.cost)) continue;
-            const double missing = o.cost - gold;
-            double wait = 0;
-            if (missing > 0) wait = income > 0 ? missing / income : std::numeric_limits<double>::infinity();
-            // Seconds until the purchase has paid for itself.
-            const double score = wait + o.delay + o.cost / o.gain;
-            if (score < bestScore) {
-                bestScore = score;
-                best = &o;
+        for (size_t f = 0; f < options_.size(); ++f)
+            for (const Option& o : options_[f]) {
+                if (!(o.gain > 0) || !std::isfinite(o.cost)) continue;
+                const double missing = o.cost - gold;
+                double wait = 0;
+                if (missing > 0) wait = income > 0 ? missing / income : std::numeric_limits<double>::infinity();
+                // Seconds until the purchase has paid for itself.
+                const double score = wait + o.delay + o.cost / o.gain;
+                if (score < bestScore) {
+                    bestScore = score;
+                    best = &o;
+                    bestFactory = f;
+                }
             }
-        }
         // Nothing to buy, or the best buy needs saving for: keep the gold.
         if (!best || best->cost > gold) return;
+        const double gain = best->gain;
         Buy(*best);
         // Close enough until the next look; a reset may even lower it.
-        income = std::max(0.0, income + best->gain);
+        income = std::max(0.0, income + gain);
+        options_[bestFactory].clear();
+        AddOptions(*factories[bestFactory], income, options_[bestFactory]);
     }
 }
 
@@ -382,12 +456,17 @@ void GreedyPlayer::Buy(const Option& option) {
             option.factory->UnlockFactory();
             ++counters_.factoryUnlocks;
             break;
-        case Option::Kind::Research:
+        case Option::Kind::Research: {
             // The research screen raises the level first, then takes the price.
             option.research->UpGrade();
             wallet.SetGold(wallet.Gold() - option.cost);
             ++counters_.research;
+            // What the price research took off: the price is (1 - d) of the full one.
+            const double d = Addition(UpgradeType::UpgradeCost, 0);
+            if (d > 0 && d < 1 && lastIncome_ > 0)
+                diamondUses_.cheapResearch.minutes += option.cost * d / (1.0 - d) / lastIncome_ / 60.0;
             break;
+        }
         case Option::Kind::Reset:
             option.factory->ReSetFactory();
             ++counters_.resets;

@@ -40,6 +40,21 @@ public:
         double offlineGold = 0;  // gold from the offline screen
     };
 
+    // What the diamonds bought, in minutes of the production of all
+    // factories at the moment each effect paid out.
+    struct DiamondUse {
+        long diamonds = 0;   // spent on it
+        long bought = 0;     // purchases (levels or packs)
+        double minutes = 0;  // production it brought (or saved)
+    };
+    struct DiamondUses {
+        DiamondUse cheapResearch;  // UpgradeCost: gold not paid for common research
+        DiamondUse longBoost;      // SpeedTime: the longer flying speed-ups
+        DiamondUse richFlights;    // FreeGold: the larger flying coin
+        DiamondUse goldPacks;      // store, GetTimeMoney
+        DiamondUse speedPacks;     // store, TimeSpeedUp
+    };
+
     explicit GreedyPlayer(Habits habits);
 
     // One frame has passed; `playSeconds` is the play time so far. The player
@@ -50,6 +65,7 @@ public:
     void OnOfflineOffered(double amount);
 
     const Counters& counters() const { return counters_; }
+    const DiamondUses& diamondUses() const { return diamondUses_; }
 
 private:
     // One thing gold can buy now or later.
@@ -82,13 +98,19 @@ private:
     // Rate at the next level over the rate now.
     static double NextLevelFactor(const WorkShop& workShop);
     static double Income();
+    // Gold per second the next level of a research item without a rate
+    // effect brings through what it does change in the game.
+    double GoldOilGain(const FactoryInfo& factory, const UpgradeInfo& oil, double factoryRate) const;
+    static double PipelineGain(const FactoryInfo& factory, const UpgradeInfo& pipes, double factoryRate);
 
     Habits habits_;
     Counters counters_;
+    DiamondUses diamondUses_;
+    double lastIncome_ = 0;
     double nextCollect_ = 0;
     double nextThink_ = 0;
     double flyingSeen_ = -1;  // play time the current flying bonus was noticed
-    std::vector<Option> options_;
+    std::vector<std::vector<Option>> options_;  // what each factory offers
 };
 
 }  // namespace balance

@@ -47,6 +47,8 @@ int main(int argc, char** argv) {
 
     balance::BalanceReport report(sim);
     std::fputs(report.MilestoneTable().c_str(), stdout);
+    std::fputs("\n", stdout);
+    std::fputs(report.DiamondTable().c_str(), stdout);
     std::printf("simulated %.1f h in %.2f s (%ld frames of %.3g s)\n", sim.Seconds() / 3600.0, took.count(),
                 sim.Frames(), static_cast<double>(options->frameSeconds));
 

@@ -10,7 +10,8 @@
 #include "engine/sdl/SdlPlatform.h"
 #endif
 
-int main(int argc, char** argv) {
+namespace {
+int Launch(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     for (const auto& a : args)
         if (a == "--help" || a == "-h") {
@@ -30,4 +31,18 @@ int main(int argc, char** argv) {
     WorldLoader::InstallAsDefault();
     GameApp app(*options, argc > 0 ? argv[0] : "gildworks");
     return app.Run();
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The game guards its own calls; whatever still gets here is logged and
+    // ends the process with an error code, never with an abort.
+    try {
+        return Launch(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "gildworks: unexpected error: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "gildworks: unexpected error of an unknown kind\n";
+    }
+    return 1;
 }

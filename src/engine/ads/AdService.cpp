@@ -1,24 +1,17 @@
 #include "engine/ads/AdService.h"
 
-#include "engine/ads/ScriptedAdService.h"
+#include "engine/ServiceSlot.h"
 
 namespace engine {
 namespace {
-struct Installed {
-    ScriptedAdService fallback;
-    AdService* current = nullptr;
-};
-Installed& TheInstalled() {
-    static Installed i;
-    return i;
+ServiceSlot<AdService>& Slot() {
+    static ServiceSlot<AdService> slot("ad service");
+    return slot;
 }
 }  // namespace
 
-AdService& AdService::Current() {
-    Installed& i = TheInstalled();
-    return i.current ? *i.current : i.fallback;
-}
-
-void AdService::Use(AdService* service) { TheInstalled().current = service; }
+AdService& AdService::Current() { return Slot().Current(); }
+bool AdService::Installed() { return Slot().Installed(); }
+void AdService::Use(AdService* service) { Slot().Use(service); }
 
 }  // namespace engine

@@ -25,11 +25,12 @@ public:
     // An ad is on the screen and has not finished yet.
     virtual bool IsShowing() const = 0;
 
-    // The service the game uses. Until the launcher installs one this is a
-    // scripted service that never has an ad ready.
+    // The service the game uses, installed by the launcher.
     static AdService& Current();
     // The caller keeps `service` alive while it is in use; nullptr restores
     // the default.
+    // Whether one is installed (Current() throws MissingService otherwise).
+    static bool Installed();
     static void Use(AdService* service);
 };
 

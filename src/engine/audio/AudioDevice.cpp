@@ -1,24 +1,17 @@
 #include "engine/audio/AudioDevice.h"
 
-#include "engine/audio/NullAudioDevice.h"
+#include "engine/ServiceSlot.h"
 
 namespace engine {
 namespace {
-struct Installed {
-    NullAudioDevice fallback;
-    AudioDevice* current = nullptr;
-};
-Installed& TheInstalled() {
-    static Installed i;
-    return i;
+ServiceSlot<AudioDevice>& Slot() {
+    static ServiceSlot<AudioDevice> slot("audio device");
+    return slot;
 }
 }  // namespace
 
-AudioDevice& AudioDevice::Current() {
-    Installed& i = TheInstalled();
-    return i.current ? *i.current : i.fallback;
-}
-
-void AudioDevice::Use(AudioDevice* device) { TheInstalled().current = device; }
+AudioDevice& AudioDevice::Current() { return Slot().Current(); }
+bool AudioDevice::Installed() { return Slot().Installed(); }
+void AudioDevice::Use(AudioDevice* device) { Slot().Use(device); }
 
 }  // namespace engine

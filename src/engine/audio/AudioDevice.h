@@ -22,9 +22,11 @@ public:
     // Silences everything while the application is in the background.
     virtual void SetPaused(bool paused) = 0;
 
-    // The device sounds go to; a NullAudioDevice until the platform installs one.
+    // The device sounds go to, installed by the platform.
     static AudioDevice& Current();
     // The caller keeps `device` alive while it is in use; nullptr restores the null device.
+    // Whether one is installed (Current() throws MissingService otherwise).
+    static bool Installed();
     static void Use(AudioDevice* device);
 };
 

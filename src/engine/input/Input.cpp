@@ -21,6 +21,7 @@ struct InputState {
     DeviceType device = DeviceType::Desktop;
     bool simulateMouse = true;
     int mouseFinger = kNoFinger;  // the finger that drives the simulated mouse
+    int primaryFinger = kNoFinger;  // the first finger of the current gesture (see GetPrimaryTouch)
     long steppedFrame = -1;
 
     // Pointers that pressed or released in the step being applied.
@@ -56,6 +57,12 @@ void MarkChanged(PointerEvent::Source source, int id) {
     if (s.changedCount < static_cast<int>(s.changed.size())) s.changed[s.changedCount++] = {source, id};
 }
 
+bool PrimaryEnded() {
+    InputState& s = S();
+    int t = s.primaryFinger == kNoFinger ? -1 : FindTouch(s.primaryFinger);
+    return t >= 0 && (s.touches[t].phase == TouchPhase::Ended || s.touches[t].phase == TouchPhase::Canceled);
+}
+
 bool IsTransition(PointerEvent::Kind k) { return k != PointerEvent::Kind::Move; }
 
 // Whether `e` belongs to a later frame: a second press or release of the same
@@ -65,6 +72,8 @@ bool BelongsToNextStep(const PointerEvent& e) {
     if (e.source == PointerEvent::Source::Touch) {
         if (IsTransition(e.kind) && ChangedThisStep(e.source, e.id)) return true;
         int t = FindTouch(e.id);
+        // A finger that goes down as the first one lifts starts the next gesture, in the next frame.
+        if (e.kind == PointerEvent::Kind::Down && t < 0 && PrimaryEnded()) return true;
         if (t >= 0 && e.kind == PointerEvent::Kind::Move &&
             (s.touches[t].phase == TouchPhase::Ended || s.touches[t].phase == TouchPhase::Canceled))
             return true;
@@ -104,6 +113,7 @@ void ApplyTouch(const PointerEvent& e) {
             if (s.touchCount == kMaxTouches) return;
             s.touches[s.touchCount++] = Touch{e.id, e.position, {}, TouchPhase::Began};
             MarkChanged(e.source, e.id);
+            if (s.primaryFinger == kNoFinger) s.primaryFinger = e.id;
             if (s.simulateMouse && s.mouseFinger == kNoFinger) {
                 s.mouseFinger = e.id;
                 s.mouse = e.position;
@@ -161,7 +171,10 @@ void Input::Update() {
     int kept = 0;
     for (int i = 0; i < s.touchCount; ++i) {
         Touch t = s.touches[i];
-        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
+        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+            if (t.fingerId == s.primaryFinger) s.primaryFinger = kNoFinger;
+            continue;
+        }
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
         s.touches[kept++] = t;
@@ -200,6 +213,15 @@ Touch Input::GetTouch(int index) {
     EnsureUpdated();
     if (index < 0 || index >= S().touchCount) throw std::out_of_range("Input.GetTouch: no touch at that index");
     return S().touches[index];
+}
+
+bool Input::GetPrimaryTouch(Touch& out) {
+    EnsureUpdated();
+    InputState& s = S();
+    int t = s.primaryFinger == kNoFinger ? -1 : FindTouch(s.primaryFinger);
+    if (t < 0) return false;
+    out = s.touches[t];
+    return true;
 }
 
 bool Input::GetMouseButton(int button) {

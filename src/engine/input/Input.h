@@ -25,6 +25,11 @@ public:
     static int touchCount();
     // Throws std::out_of_range for an index outside 0..touchCount()-1.
     static Touch GetTouch(int index);
+    // The first finger of the current gesture: the one that went down while
+    // no finger was first. When it lifts while others stay down, no finger is
+    // first until a new one goes down (that one shows Began): the fingers left
+    // over never carry on the lifted finger's gesture. False while there is none.
+    static bool GetPrimaryTouch(Touch& out);
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);

@@ -8,6 +8,8 @@
 #include "engine/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sky.h"
+#include "engine/ui/FontMetrics.h"
+#include "engine/ui/UIDrawList.h"
 
 namespace engine {
 
@@ -136,7 +138,8 @@ void GlRenderer::DrawPreview(const std::string& stage, const Rect& rect, const R
 }
 
 void GlRenderer::DrawScene(const Scene& scene) {
-    queue_.Collect(scene);
+    if (!prepared_) queue_.Collect(scene);
+    prepared_ = false;
     collected_ = true;
     meshes_.Upload(queue_, stats_);
     // World-space canvases are seen through the main camera, the one the
@@ -192,6 +195,85 @@ void GlRenderer::PresentToWindow() {
     glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+}
+
+// ---- does the next frame look like the last one? ------------------------
+
+bool GlRenderer::CameraLook::operator==(const CameraLook& o) const {
+    return std::memcmp(viewProj.m, o.viewProj.m, sizeof viewProj.m) == 0 && x == o.x && y == o.y && w == o.w &&
+           h == o.h && clearFlags == o.clearFlags && background == o.background && cullingMask == o.cullingMask &&
+           overlay == o.overlay;
+}
+
+bool GlRenderer::SameMesh(const RenderQueue::MeshItem& a, const RenderQueue::MeshItem& b) {
+    // The normal matrix follows from the model matrix, so it needs no compare.
+    return std::memcmp(a.model.m, b.model.m, sizeof a.model.m) == 0 && a.color == b.color && a.shape == b.shape &&
+           a.layer == b.layer && a.unlit == b.unlit && a.transparent == b.transparent;
+}
+
+bool GlRenderer::LooksLikeLastFrame(const UIDrawList* ui, int width, int height) {
+    if (!drawnOnce_ || width != lastWidth_ || height != lastHeight_) return false;
+    // Live particles move every frame; the frame after the last one must clear them.
+    if (!queue_.particleSystems().empty() || lastHadParticles_) return false;
+    if (ui != lastUi_ || (ui && ui->version() != lastUiVersion_)) return false;
+    // Other font measures lay the same labels out anew.
+    if (FontMetrics::generation() != lastFontGeneration_) return false;
+    if (!(cameraLooks_ == lastCameraLooks_)) return false;
+    const RenderQueue::LightInfo& light = queue_.light();
+    if (!(light.direction == lastLight_.direction) || !(light.color == lastLight_.color) ||
+        !(light.ambient == lastLight_.ambient))
+        return false;
+    const auto& meshes = queue_.meshes();
+    if (meshes.size() != lastMeshes_.size()) return false;
+    for (size_t i = 0; i < meshes.size(); ++i)
+        if (!SameMesh(meshes[i], lastMeshes_[i])) return false;
+    return true;
+}
+
+void GlRenderer::RememberLook(const UIDrawList* ui, int width, int height) {
+    drawnOnce_ = true;
+    lastWidth_ = width;
+    lastHeight_ = height;
+    lastUi_ = ui;
+    lastUiVersion_ = ui ? ui->version() : 0;
+    lastFontGeneration_ = FontMetrics::generation();
+    lastCameraLooks_.assign(cameraLooks_.begin(), cameraLooks_.end());
+    lastMeshes_.assign(queue_.meshes().begin(), queue_.meshes().end());
+    lastLight_ = queue_.light();
+    lastHadParticles_ = !queue_.particleSystems().empty();
+}
+
+bool GlRenderer::PrepareFrame(const Scene& scene, const UIDrawList* ui, int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    // Camera viewports are fractions of the surface the frame is drawn on.
+    Screen::width = width;
+    Screen::height = height;
+    queue_.Collect(scene);
+    prepared_ = true;
+    cameraLooks_.clear();
+    for (const Camera* c : queue_.cameras()) {
+        CameraLook& look = cameraLooks_.emplace_back();
+        look.viewProj = c->projectionMatrix() * c->worldToCameraMatrix();
+        look.x = c->pixelX();
+        look.y = c->pixelY();
+        look.w = c->pixelWidth();
+        look.h = c->pixelHeight();
+        look.clearFlags = c->clearFlags;
+        look.background = c->backgroundColor;
+        look.cullingMask = c->cullingMask;
+        look.overlay = c->overlay;
+    }
+    if (LooksLikeLastFrame(ui, width, height)) return false;
+    RememberLook(ui, width, height);
+    return true;
+}
+
+void GlRenderer::SkipFrame() {
+    prepared_ = false;
+    stats_.drawCalls = 0;
+    stats_.uploadBytes = 0;
+    stats_.uiUploads = 0;
 }
 
 bool GlRenderer::ReadPixels(RgbaImage& out) {

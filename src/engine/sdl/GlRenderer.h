@@ -1,9 +1,12 @@
 #pragma once
 #include <GLES3/gl3.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/Mat4.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Renderer.h"
 #include "engine/sdl/GlMeshPass.h"
@@ -47,6 +50,17 @@ public:
     // Copies the finished frame (EndFrame resolved it) to the window's framebuffer.
     void PresentToWindow();
 
+    // Gathers what the next frame would show (the scene's cameras, meshes,
+    // light and particles, the interface's quads, the surface size) and
+    // compares it with the last frame drawn. True when the frame would look
+    // different (or none was drawn yet): then draw it, and DrawScene uses
+    // what was gathered here. False: the last frame still shows exactly this,
+    // and the platform need not draw or present anything.
+    bool PrepareFrame(const Scene& scene, const UIDrawList* ui, int width, int height);
+    // The frame PrepareFrame found unchanged was not drawn: it cost no draw
+    // calls and no uploads, and shows what the last one showed.
+    void SkipFrame();
+
 private:
     void DrawCamera(const Camera& camera);
     // The camera's clear and everything it sees, through `viewProj`, into
@@ -54,6 +68,20 @@ private:
     void DrawView(const Camera& camera, const Mat4& viewProj, int x, int y, int w, int h);
     void DrawPreview(const std::string& stage, const Rect& rect, const Rect* clip) override;
     void ResizeTarget(int width, int height);
+
+    // What a camera contributes to the look of a frame.
+    struct CameraLook {
+        Mat4 viewProj;
+        float x = 0, y = 0, w = 0, h = 0;
+        Camera::ClearFlags clearFlags{};
+        Color background{};
+        int cullingMask = 0;
+        bool overlay = false;
+        bool operator==(const CameraLook& o) const;
+    };
+    static bool SameMesh(const RenderQueue::MeshItem& a, const RenderQueue::MeshItem& b);
+    bool LooksLikeLastFrame(const UIDrawList* ui, int width, int height);
+    void RememberLook(const UIDrawList* ui, int width, int height);
 
     GlMeshPass meshes_;
     GlParticlePass particles_;
@@ -73,6 +101,18 @@ private:
     Mat4 worldViewProj_;
     bool hasWorldCamera_ = false;
     bool collected_ = false;
+    // The queue was filled by PrepareFrame for the frame being drawn.
+    bool prepared_ = false;
+    // The look of the last frame drawn.
+    bool drawnOnce_ = false;
+    bool lastHadParticles_ = false;
+    int lastWidth_ = 0, lastHeight_ = 0;
+    const UIDrawList* lastUi_ = nullptr;
+    uint64_t lastUiVersion_ = 0;
+    unsigned lastFontGeneration_ = 0;
+    std::vector<CameraLook> cameraLooks_, lastCameraLooks_;
+    std::vector<RenderQueue::MeshItem> lastMeshes_;
+    RenderQueue::LightInfo lastLight_;
 };
 
 }  // namespace engine

@@ -78,12 +78,47 @@ bool ImGuiLayer::ProcessEvent(const SDL_Event& e) {
 }
 
 void ImGuiLayer::Draw(const std::function<void()>& panel) {
-    if (!ready_ || !panel) return;
+    Build(panel);
+    Render();
+}
+
+namespace {
+// FNV-1a over raw bytes.
+uint64_t Mix(uint64_t h, const void* data, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+}  // namespace
+
+uint64_t ImGuiLayer::Build(const std::function<void()>& panel) {
+    built_ = false;
+    if (!ready_ || !panel) return 0;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     panel();
     ImGui::Render();
+    built_ = true;
+    const ImDrawData* data = ImGui::GetDrawData();
+    uint64_t h = 1469598103934665603ull;
+    if (!data) return h;
+    for (int i = 0; i < data->CmdListsCount; ++i) {
+        const ImDrawList* list = data->CmdLists[i];
+        h = Mix(h, list->VtxBuffer.Data, static_cast<size_t>(list->VtxBuffer.Size) * sizeof(ImDrawVert));
+        h = Mix(h, list->IdxBuffer.Data, static_cast<size_t>(list->IdxBuffer.Size) * sizeof(ImDrawIdx));
+        for (const ImDrawCmd& cmd : list->CmdBuffer) {
+            h = Mix(h, &cmd.ClipRect, sizeof cmd.ClipRect);
+            h = Mix(h, &cmd.TextureId, sizeof cmd.TextureId);
+            h = Mix(h, &cmd.ElemCount, sizeof cmd.ElemCount);
+        }
+    }
+    return h;
+}
+
+void ImGuiLayer::Render() {
+    if (!built_) return;
+    built_ = false;
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 

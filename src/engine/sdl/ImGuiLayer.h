@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstdint>
 #include <functional>
 
 #include <imgui.h>
@@ -23,11 +24,17 @@ public:
     bool ProcessEvent(const SDL_Event& e);
     // One ImGui frame around `panel`, drawn into the current framebuffer.
     void Draw(const std::function<void()>& panel);
+    // The same in two steps: Build runs the panel and returns a fingerprint
+    // of what it would draw (equal fingerprints draw equal pixels); Render
+    // draws what the last Build made.
+    uint64_t Build(const std::function<void()>& panel);
+    void Render();
 
 private:
     void LoadPanelFont();
     bool ready_ = false;
     ImVector<ImWchar> glyphRanges_;  // must outlive the font atlas
+    bool built_ = false;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -13,6 +14,10 @@
 #include "engine/ui/FontMetrics.h"
 
 namespace engine {
+namespace {
+constexpr int kMostFps = 240;
+constexpr int kBackgroundFps = 10;
+}  // namespace
 
 std::unique_ptr<Platform> CreateSdlPlatform(const PlatformOptions& options, std::string* error) {
     std::string why;
@@ -88,7 +93,7 @@ bool SdlPlatform::Open(const PlatformOptions& options, std::string& error) {
     SDL_GL_MakeCurrent(window_, context_);
     if (options.vsync && SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
-    maxFps_ = std::clamp(options.maxFps, 1, 60);
+    maxFps_ = std::clamp(options.maxFps, 1, kMostFps);
     glVersion_ = reinterpret_cast<const char*>(glGetString(GL_VERSION));
 
     font_ = std::make_unique<TtfFont>();
@@ -117,7 +122,7 @@ bool SdlPlatform::Open(const PlatformOptions& options, std::string& error) {
 
     SDL_ShowWindow(window_);
     RefreshScreenSize();
-    lastFrame_ = SDL_GetPerformanceCounter();
+    lastFrame_ = nextFrame_ = std::chrono::steady_clock::now();
     Log::Info("window " + std::to_string(Screen::width) + "x" + std::to_string(Screen::height) + ", " + glVersion_ +
               ", font " + font_->path());
     return true;
@@ -128,9 +133,9 @@ void SdlPlatform::Close() {
     renderer_.reset();
     if (font_ && &FontMetrics::Active() == font_.get()) FontMetrics::SetActive(nullptr);
     font_.reset();
-    if (&AudioDevice::Current() == &audio()) AudioDevice::Use(nullptr);
+    if (AudioDevice::Installed() && &AudioDevice::Current() == &audio()) AudioDevice::Use(nullptr);
     sdlAudio_.reset();
-    if (haptics_ && &Haptics::Current() == haptics_.get()) Haptics::Use(nullptr);
+    if (haptics_ && Haptics::Installed() && &Haptics::Current() == haptics_.get()) Haptics::Use(nullptr);
     haptics_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     context_ = nullptr;
@@ -165,6 +170,8 @@ void SdlPlatform::HandleWindowEvent(const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: RefreshScreenSize(); break;
+        // The window system may have lost what was on screen.
+        case SDL_WINDOWEVENT_EXPOSED: redraw_ = true; break;
         default: break;
     }
 }
@@ -239,6 +246,7 @@ bool SdlPlatform::PollEvents(Scene* scene) {
     const bool background = inBackground();
     if (background != wasInBackground_) {
         wasInBackground_ = background;
+        redraw_ = true;
         audio().SetPaused(background);
         if (scene) scene->SetApplicationPaused(background);
     }
@@ -252,34 +260,56 @@ bool SdlPlatform::PollEvents(Scene* scene) {
     return !quit_ && !Application::quitRequested;
 }
 
-double SdlPlatform::WaitForNextFrame() {
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+int SdlPlatform::frameCap() const {
     // In the background a few frames a second keep the game's clock going.
-    const double minFrame = 1.0 / (inBackground() ? 10.0 : static_cast<double>(maxFps_));
-    double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastFrame_) / freq;
-    if (elapsed < minFrame) {
-        SDL_Delay(static_cast<Uint32>((minFrame - elapsed) * 1000.0));
-        // SDL_Delay sleeps in whole milliseconds; spin out the rest.
-        while (static_cast<double>(SDL_GetPerformanceCounter() - lastFrame_) / freq < minFrame) {
-        }
-    }
-    Uint64 now = SDL_GetPerformanceCounter();
-    double dt = static_cast<double>(now - lastFrame_) / freq;
-    lastFrame_ = now;
+    if (inBackground()) return kBackgroundFps;
+    const int asked = Application::targetFrameRate > 0 ? Application::targetFrameRate : maxFps_;
+    return std::clamp(asked, 1, kMostFps);
+}
+
+double SdlPlatform::WaitForNextFrame() {
+    using Clock = std::chrono::steady_clock;
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / frameCap()));
+    // Deadlines follow each other a period apart, so the cap holds on
+    // average whatever a frame cost; after a long stall the cadence restarts
+    // instead of rushing to catch up.
+    nextFrame_ += period;
+    const auto now = Clock::now();
+    if (nextFrame_ < now - period) nextFrame_ = now;
+    // Sleep, never spin: an idle game should leave the processor idle.
+    if (nextFrame_ > now) std::this_thread::sleep_until(nextFrame_);
+    const auto woke = Clock::now();
+    const double dt = std::chrono::duration<double>(woke - lastFrame_).count();
+    lastFrame_ = woke;
     return dt;
 }
 
 void SdlPlatform::PresentFrame(const Scene& scene, const UIDrawList* ui) {
     if (!window_ || inBackground()) return;
     RefreshScreenSize();
+    const bool changed = renderer_->PrepareFrame(scene, ui, Screen::width, Screen::height);
+    bool panelChanged = false;
+    if (panel_) {
+        const uint64_t look = imgui_.Build(panel_);
+        panelChanged = look != panelLook_;
+        panelLook_ = look;
+    }
+    if (!changed && !panelChanged && !redraw_) {
+        // What the player sees is already on screen.
+        renderer_->SkipFrame();
+        ++framesSkipped_;
+        return;
+    }
+    redraw_ = false;
     renderer_->BeginFrame(Screen::width, Screen::height);
     renderer_->DrawScene(scene);
     if (ui) renderer_->DrawUI(*ui);
     renderer_->DrawOverlays(scene);
-    if (panel_) imgui_.Draw(panel_);
+    if (panel_) imgui_.Render();
     renderer_->EndFrame();
     renderer_->PresentToWindow();
     SDL_GL_SwapWindow(window_);
+    if (frames_ == 0) Log::Info("first frame presented");
     ++frames_;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <SDL.h>
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -19,6 +21,12 @@ namespace engine {
 // renderer, SDL2_ttf text, SDL2_mixer sound, SDL haptics and the ImGui
 // backends. While the window is minimised or has lost the focus the game is
 // told it is in the background and nothing is drawn.
+//
+// Frames follow what the player sees: the game steps at the frame cap
+// (Application::targetFrameRate, else the launcher's maxFps; 10 a second in
+// the background), but a frame that would look exactly like the one on the
+// screen is neither drawn nor presented. The model's time does not depend on
+// it: every frame still runs the scene with its real length.
 class SdlPlatform final : public Platform {
 public:
     // Opens the window; nullptr with the reason in `error` when it cannot.
@@ -45,6 +53,10 @@ public:
     // "OpenGL ES 3.2 Mesa ..." or the desktop equivalent.
     const std::string& glVersion() const { return glVersion_; }
     long framesPresented() const { return frames_; }
+    // Frames that looked like the one on screen and were not drawn again.
+    long framesSkipped() const { return framesSkipped_; }
+    // Frames a second the loop runs at now.
+    int frameCap() const;
 
     // Only Create makes one.
     struct Key {
@@ -71,7 +83,12 @@ private:
     ImGuiLayer imgui_;
     std::function<void()> panel_;
     int maxFps_ = 60;
-    Uint64 lastFrame_ = 0;
+    std::chrono::steady_clock::time_point nextFrame_{}, lastFrame_{};
+    // Draw the next frame even if it looks like the last (the window was
+    // uncovered, came back from the background).
+    bool redraw_ = true;
+    uint64_t panelLook_ = 0;
+    long framesSkipped_ = 0;
     bool minimized_ = false, hidden_ = false, focused_ = true;
     bool wasInBackground_ = false;
     bool quit_ = false;

@@ -4,6 +4,7 @@
 
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/FrameGuard.h"
 
 namespace engine {
 namespace {
@@ -28,17 +29,18 @@ void ClickEvent::RemoveListener(uintptr_t key) {
 
 void ClickEvent::RemoveAllListeners() { listeners_.reset(); }
 
-void ClickEvent::Invoke() {
+void ClickEvent::Invoke(const Component* owner) {
     auto snapshot = listeners_;
     if (!snapshot) return;
-    for (const auto& e : *snapshot) e.fn();
+    // A listener that fails is reported; the others still hear the click.
+    for (const auto& e : *snapshot) FrameGuard::Run(owner, "click listener", e.fn);
 }
 
 bool Button::Click() {
     if (!IsClickable()) return false;
     if (!press_->held) press_->pulse = true;
     if (g_clickHook) g_clickHook(*this);
-    onClick->Invoke();
+    onClick->Invoke(this);
     return true;
 }
 

@@ -16,7 +16,9 @@ public:
     void AddListener(Listener fn, uintptr_t key = 0);
     void RemoveListener(uintptr_t key);
     void RemoveAllListeners();
-    void Invoke();
+    // Calls every listener; an error in one is reported (as raised by
+    // `owner`, when given) and the rest are still called.
+    void Invoke(const Component* owner = nullptr);
     size_t count() const { return listeners_ ? listeners_->size() : 0; }
 
 private:

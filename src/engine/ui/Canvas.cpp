@@ -1,12 +1,14 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
+#include "engine/ui/CanvasWalker.h"
 #include "engine/ui/LayoutRebuilder.h"
 
 namespace engine {
@@ -42,7 +44,8 @@ void RetainLayout(Scene* scene) {
         }
     auto l = std::make_unique<SceneLayout>(SceneLayout{scene, 0, 1, {}});
     SceneLayout* raw = l.get();
-    raw->hookId = scene->AddHook(FramePhase::Input, [raw] { LayoutRebuilder::RebuildScene(raw->scene, raw->scratch); });
+    raw->hookId = scene->AddHook(FramePhase::Input,
+                                 [raw] { LayoutRebuilder::EnsureScene(raw->scene, raw->scratch, true); });
     all.push_back(std::move(l));
 }
 
@@ -52,6 +55,7 @@ void ReleaseLayout(Scene* scene) {
         if ((*it)->scene == scene) {
             if (--(*it)->canvases > 0) return;
             scene->RemoveHook((*it)->hookId);
+            LayoutRebuilder::Forget(scene);
             all.erase(it);
             return;
         }
@@ -121,23 +125,41 @@ Vec2 Canvas::size() const {
         float s = scaleFactor();
         return {static_cast<float>(Screen::width) / s, static_cast<float>(Screen::height) / s};
     }
-    auto* rt = dynamic_cast<RectTransform*>(transform());
+    auto* rt = transform()->As<RectTransform>();
     return rt ? rt->rect().size() : Vec2{};
 }
 
 void Canvas::DriveRootTransform() {
-    auto* rt = dynamic_cast<RectTransform*>(transform());
+    auto* rt = transform()->As<RectTransform>();
     if (!rt || renderMode != RenderMode::ScreenSpaceOverlay) return;
     float s = scaleFactor();
     rt->anchorMin = rt->anchorMax = Vec2{0.f, 0.f};
     rt->pivot = {0.5f, 0.5f};
     rt->sizeDelta = size();
+    const Vec3 centre{static_cast<float>(Screen::width) * 0.5f, static_cast<float>(Screen::height) * 0.5f, 0.f};
+    if (!rt->parent()) {
+        // The usual case, every frame: a top-level canvas; its local values are its world values.
+        rt->localRotation = Quat::Identity();
+        rt->localScale = {s, s, s};
+        rt->localPosition = centre;
+        rt->SyncPosition(Rect{});
+        return;
+    }
+    Placed& last = *placed_;
+    const Mat4 parentWorld = CanvasWalker::WorldMatrix(rt->parent());
+    if (last.valid && last.screenWidth == Screen::width && last.screenHeight == Screen::height &&
+        std::memcmp(last.parentWorld.m, parentWorld.m, sizeof parentWorld.m) == 0 &&
+        last.localPosition == rt->localPosition && last.localScale == rt->localScale &&
+        last.localRotation == rt->localRotation && last.sizeDelta == rt->sizeDelta)
+        return;
     rt->SetRotation(Quat::Identity());
-    Vec3 parentScale = rt->parent() ? rt->parent()->lossyScale() : Vec3::One();
+    Vec3 parentScale = rt->parent()->lossyScale();
     auto div = [](float a, float b) { return std::fabs(b) < 1e-12f ? a : a / b; };
     rt->localScale = {div(s, parentScale.x), div(s, parentScale.y), div(s, parentScale.z)};
-    rt->SetPosition({static_cast<float>(Screen::width) * 0.5f, static_cast<float>(Screen::height) * 0.5f, 0.f});
+    rt->SetPosition(centre);
     rt->SyncPosition();
+    last = {true, Screen::width, Screen::height, parentWorld, rt->localPosition, rt->localScale, rt->localRotation,
+            rt->sizeDelta};
 }
 
 void Canvas::CollectRoots(const Scene* scene, std::vector<Canvas*>& out) {

@@ -2,7 +2,9 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Mat4.h"
 #include "engine/Math.h"
+#include "engine/Object.h"
 
 namespace engine {
 
@@ -68,6 +70,18 @@ public:
 
 private:
     void Unregister();
+    // What the last DriveRootTransform of a canvas under a parent saw and
+    // left: while the parent, the screen and the canvas's own values stay the
+    // same, placing it again would change nothing.
+    struct Placed {
+        bool valid = false;
+        int screenWidth = 0, screenHeight = 0;
+        Mat4 parentWorld;
+        Vec3 localPosition, localScale;
+        Quat localRotation;
+        Vec2 sizeDelta;
+    };
+    Transient<Placed> placed_;
     long creationOrder_ = 0;
     bool registered_ = false;
     Scene* registeredScene_ = nullptr;

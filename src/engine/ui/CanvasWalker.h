@@ -41,7 +41,7 @@ public:
     // visit(const UIElement&) -> bool: false skips the element's children.
     template <class Visit>
     static void Walk(Canvas& canvas, Visit&& visit) {
-        auto* rt = dynamic_cast<RectTransform*>(canvas.transform());
+        auto* rt = canvas.transform()->As<RectTransform>();
         if (!rt || !canvas.gameObject()->activeInHierarchy()) return;
         UIElement e;
         e.object = canvas.gameObject();
@@ -87,7 +87,7 @@ private:
         for (const auto& child : parent.object->children()) {
             GameObject* g = child.get();
             if (!g->activeInHierarchy() || g->destroyed()) continue;
-            auto* rt = dynamic_cast<RectTransform*>(g->transform());
+            auto* rt = g->transform()->As<RectTransform>();
             if (!rt) continue;
             UIElement e = parent;
             e.object = g;
@@ -95,8 +95,7 @@ private:
             e.rect = rt->RectInParent(parent.rect);
             e.world = parent.world * Mat4::TRS(rt->localPosition, rt->localRotation, rt->localScale);
             for (const auto& c : g->components())
-                if (auto* group = dynamic_cast<const CanvasGroup*>(c.get());
-                    group && group->enabled() && !group->destroyed()) {
+                if (const auto* group = c->As<CanvasGroup>(); group && group->enabled() && !group->destroyed()) {
                     e.alpha *= Clamp01(group->alpha);
                     e.blocksRaycasts = e.blocksRaycasts && group->blocksRaycasts;
                 }

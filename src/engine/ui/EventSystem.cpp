@@ -4,6 +4,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/FrameGuard.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/input/Input.h"
@@ -29,6 +30,14 @@ T* FindInParents(GameObject* g) {
 }
 
 float Distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// A raycast on the layout of this frame (one pass per frame, shared with the
+// canvases' own layout hook).
+GameObject* HitAt(Scene* scene, Vec2 screen, std::vector<Canvas*>& canvases) {
+    if (!scene) return nullptr;
+    LayoutRebuilder::EnsureScene(scene, canvases, false);
+    return UIRaycaster::Raycast(scene, screen, canvases).object;
+}
 
 }  // namespace
 
@@ -92,7 +101,8 @@ void EventSystem::Process() {
     Scene* scene = gameObject() ? gameObject()->scene() : nullptr;
     if (!scene || !isActiveAndEnabled()) return;
     Input::EnsureUpdated();
-    LayoutRebuilder::RebuildScene(scene, *canvases_);
+    // No layout pass and no raycast here unless a pointer did something:
+    // Step() asks for both only on a press, a release or a move.
     for (Pointer& p : *pointers_) p.seen = false;
 
     const int touches = Input::touchCount();
@@ -103,8 +113,11 @@ void EventSystem::Process() {
             Step(*mouse, {mp.x, mp.y}, Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0), false);
         } else {
             // Fingers do the pressing; the mouse only says what it is over.
-            mouse->position = {mp.x, mp.y};
-            mouse->over = Raycast(mouse->position);
+            const Vec2 position{mp.x, mp.y};
+            if (!(position == mouse->position)) {
+                mouse->position = position;
+                mouse->over = HitAt(scene, position, *canvases_);
+            }
         }
     }
     for (int i = 0; i < touches; ++i) {
@@ -124,8 +137,11 @@ void EventSystem::Process() {
 }
 
 void EventSystem::Step(Pointer& p, Vec2 position, bool down, bool up, bool cancel) {
+    // A pointer that stays where it was, with nothing pressed or released,
+    // is over what it was over.
+    if (down || up || cancel || !(position == p.position))
+        p.over = HitAt(gameObject()->scene(), position, *canvases_);
     p.position = position;
-    p.over = Raycast(position);
     if (down) {
         GameObject* hit = p.over.get();
         p.pressed = true;
@@ -135,7 +151,7 @@ void EventSystem::Step(Pointer& p, Vec2 position, bool down, bool up, bool cance
         p.pressButton = FindInParents<Button>(hit);
         if (Button* b = p.pressButton.get()) b->OnPointerDown();
         p.dragTarget = FindInParents<ScrollRect>(hit);
-        if (ScrollRect* s = p.dragTarget.get()) s->OnPress();
+        if (ScrollRect* s = p.dragTarget.get()) FrameGuard::Run(s, "OnPress", [s] { s->OnPress(); });
         return;
     }
     if (!p.pressed) return;
@@ -150,16 +166,17 @@ void EventSystem::Step(Pointer& p, Vec2 position, bool down, bool up, bool cance
         p.dragging = true;
         p.eligibleForClick = false;
         if (Button* b = p.pressButton.get()) b->OnPointerUp();
-        target->OnBeginDrag(position);
+        FrameGuard::Run(target, "OnBeginDrag", [target, position] { target->OnBeginDrag(position); });
     } else {
-        target->OnDrag(position);
+        FrameGuard::Run(target, "OnDrag", [target, position] { target->OnDrag(position); });
     }
 }
 
 void EventSystem::Release(Pointer& p, Vec2 position, bool click) {
     if (Button* b = p.pressButton.get()) b->OnPointerUp();
     if (p.dragging) {
-        if (ScrollRect* s = p.dragTarget.get()) s->OnEndDrag(position);
+        if (ScrollRect* s = p.dragTarget.get())
+            FrameGuard::Run(s, "OnEndDrag", [s, position] { s->OnEndDrag(position); });
     } else if (click && p.eligibleForClick) {
         Button* pressed = p.pressButton.get();
         if (pressed && FindInParents<Button>(p.over.get()) == pressed &&

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 
 #include "engine/Component.h"
@@ -31,6 +32,16 @@ public:
     void SetNativeSize();
 
     void Fields(FieldVisitor& v) override;
+};
+
+// Templates write a fill method by name ("Radial360") or by number.
+template <>
+struct TemplateEnumNames<Image::FillMethod> {
+    static std::span<const EnumValueName> Get() {
+        static constexpr std::array<EnumValueName, 5> names{
+            {{0, "Horizontal"}, {1, "Vertical"}, {2, "Radial90"}, {3, "Radial180"}, {4, "Radial360"}}};
+        return names;
+    }
 };
 
 }  // namespace engine

@@ -9,9 +9,40 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
 
 namespace engine {
 namespace {
+
+// When a scene was last laid out: the frame number, and whether the pass ran
+// after that frame had ended (the collector's, before drawing).
+struct LastPass {
+    const Scene* scene;
+    long frame;
+    bool afterFrame;
+};
+
+std::vector<LastPass>& LastPasses() {
+    static std::vector<LastPass> passes;
+    return passes;
+}
+
+LastPass* FindPass(const Scene* scene) {
+    for (LastPass& p : LastPasses())
+        if (p.scene == scene) return &p;
+    return nullptr;
+}
+
+void NotePass(const Scene* scene) {
+    const bool after = !scene->inFrame();
+    if (LastPass* p = FindPass(scene)) {
+        p->frame = Time::frameCount;
+        p->afterFrame = after;
+        return;
+    }
+    LastPasses().push_back({scene, Time::frameCount, after});
+}
 
 template <class T>
 T* Enabled(GameObject* g) {
@@ -58,18 +89,40 @@ void LayoutRebuilder::Rebuild(RectTransform& rt, const Rect& parentRect) {
     if (auto* group = Enabled<LayoutGroup>(g)) group->SetLayout(rt, rect);
     for (const auto& child : g->children()) {
         if (!child->activeSelf() || child->destroyed()) continue;
-        if (auto* crt = dynamic_cast<RectTransform*>(child->transform())) Rebuild(*crt, rect);
+        if (auto* crt = child->transform()->As<RectTransform>()) Rebuild(*crt, rect);
     }
 }
 
 void LayoutRebuilder::RebuildScene(const Scene* scene, std::vector<Canvas*>& canvases) {
     Canvas::CollectRoots(scene, canvases);
     for (Canvas* c : canvases) {
-        auto* rt = dynamic_cast<RectTransform*>(c->transform());
+        auto* rt = c->transform()->As<RectTransform>();
         if (!rt) continue;
         c->DriveRootTransform();
-        Rebuild(*rt, rt->parentRect());
+        Transform* parent = rt->parent();
+        const auto* parentRt = parent ? parent->As<RectTransform>() : nullptr;
+        Rebuild(*rt, parentRt ? parentRt->rect() : Rect{});
     }
+    NotePass(scene);
+}
+
+void LayoutRebuilder::EnsureScene(const Scene* scene, std::vector<Canvas*>& canvases, bool afterLastFrameCounts) {
+    if (const LastPass* p = FindPass(scene)) {
+        const bool thisFrame = scene->inFrame() && p->frame == Time::frameCount && !p->afterFrame;
+        const bool sinceLastFrame =
+            afterLastFrameCounts && scene->inFrame() && p->afterFrame && p->frame == Time::frameCount - 1;
+        if (thisFrame || sinceLastFrame) return;
+    }
+    RebuildScene(scene, canvases);
+}
+
+void LayoutRebuilder::Forget(const Scene* scene) {
+    auto& passes = LastPasses();
+    for (size_t i = 0; i < passes.size(); ++i)
+        if (passes[i].scene == scene) {
+            passes.erase(passes.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
 }
 
 }  // namespace engine

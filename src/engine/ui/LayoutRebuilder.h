@@ -14,10 +14,21 @@ class Scene;
 // resizing content size fitters and arranging layout groups. Inactive
 // subtrees are skipped (they sync when shown again). Runs before input is
 // handled and before drawing; allocates nothing.
+//
+// One pass a frame is enough: the canvases' hook and the event system (before
+// a raycast) ask for it with EnsureScene, which skips the pass when the
+// scene's layout is already current; the draw-list collector always runs it,
+// after the frame's updates and tweens, and what it leaves stays current for
+// the next frame's input phase when `afterLastFrameCounts`.
 class LayoutRebuilder {
 public:
     // `canvases` is reused storage for the scene's canvas list.
     static void RebuildScene(const Scene* scene, std::vector<Canvas*>& canvases);
+    // The pass, unless one already ran during this frame (or, with
+    // `afterLastFrameCounts`, after the previous frame had ended).
+    static void EnsureScene(const Scene* scene, std::vector<Canvas*>& canvases, bool afterLastFrameCounts);
+    // Drops what is remembered about a scene's last pass (its last canvas left).
+    static void Forget(const Scene* scene);
     // One tree, given its parent's rectangle.
     static void Rebuild(RectTransform& root, const Rect& parentRect);
 

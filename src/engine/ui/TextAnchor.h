@@ -1,4 +1,7 @@
 #pragma once
+#include <array>
+
+#include "engine/FieldVisitor.h"
 
 namespace engine {
 
@@ -19,5 +22,22 @@ enum class TextAnchor {
 constexpr float HorizontalFraction(TextAnchor a) { return static_cast<float>(static_cast<int>(a) % 3) * 0.5f; }
 // 0 (upper), 0.5 (middle) or 1 (lower): the fraction of free height above the content.
 constexpr float VerticalFraction(TextAnchor a) { return static_cast<float>(static_cast<int>(a) / 3) * 0.5f; }
+
+// Templates write an anchor by name ("MiddleCenter") or by number.
+template <>
+struct TemplateEnumNames<TextAnchor> {
+    static std::span<const EnumValueName> Get() {
+        static constexpr std::array<EnumValueName, 9> names{{{0, "UpperLeft"},
+                                                             {1, "UpperCenter"},
+                                                             {2, "UpperRight"},
+                                                             {3, "MiddleLeft"},
+                                                             {4, "MiddleCenter"},
+                                                             {5, "MiddleRight"},
+                                                             {6, "LowerLeft"},
+                                                             {7, "LowerCenter"},
+                                                             {8, "LowerRight"}}};
+        return names;
+    }
+};
 
 }  // namespace engine

@@ -1,0 +1,119 @@
+// A headless frame of the real game in Battle while nothing moves (no input,
+// no tween, no product in flight) against the model step of the same state.
+//
+// The game is the launcher's own GameApp on the shipped assets with its save
+// in a WAL file, started headless and run until it has settled in Battle.
+// Each iteration runs a block of game frames and, right after, a block of
+// model steps (what the game manager ticks in Battle: EconomyManagers::TickAll
+// with the same frame time), timed separately, so both see the same machine.
+// Counters:
+//   frame_ns          nanoseconds per game frame;
+//   model_ns          nanoseconds per model step;
+//   x_model_step      frame_ns / model_ns (the frame's overhead over the model);
+//   model_commit_ns   model step plus the store's end-of-frame commit;
+//   x_model_commit    frame_ns / model_commit_ns;
+//   allocs_per_frame  heap allocations per game frame.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "AllocationCounter.h"
+#include "app/GameApp.h"
+#include "core/LogClass.h"
+#include "economy/EconomyManagers.h"
+#include "engine/Log.h"
+#include "engine/PrefStore.h"
+#include "engine/Time.h"
+#include "flow/GameStateMgr.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr int kBlock = 256;
+
+class BattleGame {
+public:
+    BattleGame() : dir_(fs::temp_directory_path() / ("gw-frame-bench-" + std::to_string(::getpid()))) {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+        savedEcho_ = engine::Log::Echo();
+        engine::Log::SetEcho(false);
+        Options options;
+        options.headless = true;
+        options.frames = 600;  // ten seconds: loading, the state switches, the main screen's entry
+        options.seed = 7;
+        options.dataDir = dir_.string();
+        options.assetsDir = (fs::path(GW_SOURCE_DIR) / "assets").string();
+        app_ = std::make_unique<GameApp>(options, std::string(GW_SOURCE_DIR) + "/build/gildworks");
+        ok_ = app_->Run() == 0 && !app_->startFailed() && GameStateMgr::Instance().curState == GameState::Battle;
+        LogClass::isShowLog = false;
+    }
+    ~BattleGame() {
+        app_.reset();
+        engine::Log::SetEcho(savedEcho_);
+        LogClass::isShowLog = true;
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    BattleGame(const BattleGame&) = delete;
+    BattleGame& operator=(const BattleGame&) = delete;
+
+    bool ok() const { return ok_; }
+    void Frame() { app_->Frame(); }
+    // The model's part of a frame, as the game manager runs it in Battle.
+    static void ModelStep() {
+        engine::Time::deltaTime = engine::Time::fixedStep;
+        EconomyManagers::TickAll();
+    }
+
+private:
+    fs::path dir_;
+    std::unique_ptr<GameApp> app_;
+    bool savedEcho_ = true;
+    bool ok_ = false;
+};
+
+template <class F>
+double BlockNs(F&& body) {
+    const auto start = SteadyClock::now();
+    for (int i = 0; i < kBlock; ++i) {
+        body();
+        benchmark::ClobberMemory();
+    }
+    return std::chrono::duration<double, std::nano>(SteadyClock::now() - start).count();
+}
+
+void BM_HeadlessFrame_BattleStill(benchmark::State& state) {
+    BattleGame game;
+    if (!game.ok()) {
+        state.SkipWithError("the game did not reach Battle headless");
+        return;
+    }
+    double frameNs = 0, modelNs = 0, commitNs = 0;
+    uint64_t frameAllocations = 0;
+    for (auto _ : state) {
+        const uint64_t before = gw_bench::Allocations();
+        frameNs += BlockNs([&] { game.Frame(); });
+        frameAllocations += gw_bench::Allocations() - before;
+        modelNs += BlockNs(BattleGame::ModelStep);
+        commitNs += BlockNs([] {
+            BattleGame::ModelStep();
+            engine::PrefStore::Current().Commit();
+        });
+    }
+    const double blocks = static_cast<double>(state.iterations()) * kBlock;
+    state.counters["frame_ns"] = frameNs / blocks;
+    state.counters["model_ns"] = modelNs / blocks;
+    state.counters["model_commit_ns"] = commitNs / blocks;
+    if (modelNs > 0) state.counters["x_model_step"] = frameNs / modelNs;
+    if (commitNs > 0) state.counters["x_model_commit"] = frameNs / commitNs;
+    state.counters["allocs_per_frame"] = static_cast<double>(frameAllocations) / blocks;
+}
+BENCHMARK(BM_HeadlessFrame_BattleStill)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

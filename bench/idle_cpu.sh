@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# CPU the game spends in its window while the player looks at a still Battle
+# screen, against a minimal SDL2 program that clears and presents at the same
+# frame cap for the same time. Both run in turns under the same X server, so
+# they see the same machine; the ratio is game ÷ minimal.
+#
+#   bash bench/idle_cpu.sh [BUILD_DIR] [--seconds S] [--fps F] [--rounds R] [--max RATIO]
+#
+# BUILD_DIR (default build) holds gildworks and bench/gw_sdl_minimal of a
+# window build. Runs itself under xvfb-run when there is no display. Each
+# round measures S/R seconds of each program after it has settled; --max
+# makes the script fail when the ratio is above RATIO.
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="build"
+seconds=30
+fps=60
+rounds=2
+max=""
+args=("$@")
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --seconds) seconds="$2"; shift 2 ;;
+    --fps) fps="$2"; shift 2 ;;
+    --rounds) rounds="$2"; shift 2 ;;
+    --max) max="$2"; shift 2 ;;
+    -*) echo "idle_cpu.sh: unknown option '$1'" >&2; exit 2 ;;
+    *) build="$1"; shift ;;
+  esac
+done
+[[ "$build" = /* ]] || build="$PWD/$build"
+game="$build/gildworks"
+minimal="$build/bench/gw_sdl_minimal"
+for f in "$game" "$minimal"; do
+  [[ -x "$f" ]] || { echo "idle_cpu.sh: $f not found (build the window build first)" >&2; exit 1; }
+done
+
+if [[ -z "${DISPLAY:-}" ]]; then
+  exec xvfb-run -a -s "-screen 0 800x1400x24" bash "${BASH_SOURCE[0]}" "${args[@]}"
+fi
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+
+tick="$(getconf CLK_TCK)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+slice=$(awk -v s="$seconds" -v r="$rounds" 'BEGIN { printf "%.3f", s / r }')
+
+# User + system CPU of a process and all its threads so far, in clock ticks.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
+# Ticks `pid` spends during one slice.
+measure() {
+  local pid=$1 before after
+  before=$(cpu_ticks "$pid")
+  sleep "$slice"
+  after=$(cpu_ticks "$pid")
+  echo $((after - before))
+}
+
+game_ticks=0
+minimal_ticks=0
+for ((round = 1; round <= rounds; round++)); do
+  "$minimal" --present "$fps" "$(awk -v s="$slice" 'BEGIN { print s + 4 }')" &
+  mpid=$!
+  sleep 2
+  t=$(measure "$mpid")
+  minimal_ticks=$((minimal_ticks + t))
+  wait "$mpid"
+
+  data="$work/data$round"
+  "$game" --data-dir "$data" --assets "$here/assets" >"$work/game$round.log" 2>&1 &
+  gpid=$!
+  for _ in $(seq 1 300); do
+    grep -q "switch state: Battle" "$work/game$round.log" && break
+    kill -0 "$gpid" 2>/dev/null || { echo "idle_cpu.sh: the game stopped:" >&2; cat "$work/game$round.log" >&2; exit 1; }
+    sleep 0.1
+  done
+  grep -q "switch state: Battle" "$work/game$round.log" || { echo "idle_cpu.sh: the game never reached Battle" >&2; kill "$gpid"; exit 1; }
+  # Let the entry effects of the main screen finish.
+  sleep 3
+  t=$(measure "$gpid")
+  game_ticks=$((game_ticks + t))
+  kill -TERM "$gpid"
+  wait "$gpid" || true
+done
+
+awk -v g="$game_ticks" -v m="$minimal_ticks" -v hz="$tick" -v s="$seconds" -v f="$fps" -v max="$max" 'BEGIN {
+  gs = g / hz; ms = m / hz
+  printf "idle in Battle for %g s at %d fps: game %.2f s CPU, minimal SDL2 program %.2f s CPU\n", s, f, gs, ms
+  if (m <= 0) { print "idle_cpu.sh: the minimal program used no measurable CPU; use more seconds"; exit 1 }
+  r = g / m
+  printf "ratio game / minimal: %.3f\n", r
+  if (max != "" && r > max + 0) { printf "idle_cpu.sh: ratio %.3f is above %s\n", r, max; exit 1 }
+}'
