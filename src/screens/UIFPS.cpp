@@ -8,6 +8,10 @@
 #include "economy/PlayerManager.h"
 #include "engine/Format.h"
 #include "engine/Time.h"
+#include "engine/Transform.h"
+#include "screens/UIEffect.h"
+#include "screens/UIPlayer.h"
+#include "ui/UI.h"
 
 void UIFPS::Awake() {
     BaseUI::Awake();
@@ -73,6 +77,15 @@ void UIFPS::OnGUI() {
             },
             "当前工厂满级", 6);
         AddButton([] { PlayerManager::Instance().AddDiamond(100); }, "100宝石", 7);
+        AddButton(
+            [] {
+                UI& ui = UI::Instance();
+                UIEffect* effect = ui.GetForm<UIEffect>(true);
+                UIPlayer* player = ui.GetForm<UIPlayer>(true);
+                if (!effect || !player || !player->goldNode) return;
+                effect->ShowGoldEffect(player->transform()->position(), player->goldNode.get());
+            },
+            "金币动画测试", 8);
         AddButton([this] { CloseForm(); }, "隐藏", 9);
     }
     ImGui::SetWindowFontScale(1.f);

@@ -13,7 +13,9 @@
 #include "engine/Scene.h"
 #include "engine/TemplateLoader.h"
 #include "engine/Time.h"
+#include "screens/UIEffect.h"
 #include "screens/UIFPS.h"
+#include "screens/UIPlayer.h"
 #include "ui/UI.h"
 
 namespace {
@@ -95,6 +97,25 @@ TEST_F(UIFPSTest, TheColumnUnfoldsHidesTheReadoutAndGrantsDiamonds) {
     EXPECT_EQ(PlayerManager::Instance().Diamond(), before + 100);
     Click(*panel, 1);
     EXPECT_FALSE(panel->isOpen);
+}
+
+TEST_F(UIFPSTest, TheBurstTestFliesGoldFromThePlayerBarToItsCounter) {
+    UI& ui = UI::Instance();
+    ASSERT_NE(ui.ShowForm<UIEffect>(), nullptr);
+    UIPlayer* player = ui.ShowForm<UIPlayer>();
+    ASSERT_NE(player, nullptr);
+    UIFPS* panel = ui.ShowForm<UIFPS>();
+    ASSERT_NE(panel, nullptr);
+    engine::GameObject* effects = ui.GetForm<UIEffect>(true)->gameObject();
+    auto liveBursts = [&] {
+        int n = 0;
+        for (const auto& c : effects->children()) n += c->activeSelf() ? 1 : 0;
+        return n;
+    };
+    const int before = liveBursts();
+    panel->isOpen = true;
+    Click(*panel, 8);
+    EXPECT_EQ(liveBursts(), before + 1);
 }
 
 TEST_F(UIFPSTest, TheReadoutShowsTheLastFrameRateRenewedEveryHalfSecond) {
