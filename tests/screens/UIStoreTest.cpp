@@ -18,6 +18,19 @@ constexpr int64_t kTicksPerSecond = 10'000'000;
 
 class UIStoreTest : public SideScreenFixture {
 protected:
+    // Packs of known prices and lengths, whatever the tuning of the day.
+    void SetUp() override {
+        SideScreenFixture::SetUp();
+        const int prizes[] = {60, 200, 500, 25, 80, 600};
+        const int values[] = {3600, 14400, 43200, 1800, 7200, 86400};
+        for (int id = 1; id <= 6; ++id) {
+            StoreConfigInfo& r = Row(id);
+            r.Prize = prizes[id - 1];
+            r.Value = values[id - 1];
+            r.PrizeType = PrizeType::Diamond;
+            r.StoreType = id <= 3 ? StoreType::GetTimeMoney : StoreType::TimeSpeedUp;
+        }
+    }
     static StoreConfigInfo& Row(int id) {
         for (StoreConfigInfo& r : ConfigManager::GetConfig<StoreConfig>()->tableList)
             if (r.ID == id) return r;
