@@ -3,6 +3,7 @@
 #include "core/CoDelegator.h"
 #include "economy/FlyGoldMgr.h"
 #include "engine/Random.h"
+#include "engine/TemplateLoader.h"
 #include "engine/Time.h"
 #include "ui/UI.h"
 
@@ -167,10 +168,11 @@ void FlyReward::Fields(engine::FieldVisitor& v) {
     flat.reserve(posList.size() * 3);
     for (const engine::Vec3& p : posList) flat.insert(flat.end(), {p.x, p.y, p.z});
     v("posList", flat);
-    if (flat.size() % 3 == 0) {
-        posList.clear();
-        for (size_t i = 0; i + 2 < flat.size(); i += 3) posList.push_back({flat[i], flat[i + 1], flat[i + 2]});
-    }
+    if (flat.size() % 3 != 0)
+        throw engine::TemplateError("FlyReward, field \"posList\": expected x, y, z per point, got " +
+                                    std::to_string(flat.size()) + " numbers");
+    posList.clear();
+    for (size_t i = 0; i + 2 < flat.size(); i += 3) posList.push_back({flat[i], flat[i + 1], flat[i + 2]});
     v("nd_Coin", nd_Coin);
     v("nd_AutoCoin", nd_AutoCoin);
     v("nd_Boost", nd_Boost);
