@@ -419,12 +419,15 @@ TEST_F(StoreDir, AFolderInPlaceOfTheStoreIsMovedAsideAndAFreshStoreStarts) {
     fs::create_directories(path_);
     std::ofstream(fs::path(path_) / "note.txt") << "kept";
     engine::LogCapture log;
+    engine::ManualClock clock;  // the name it is moved to carries the time
+    engine::Clock::Use(&clock);
     {
         PrefStore store;
         EXPECT_TRUE(store.Open(path_));
         EXPECT_EQ(store.Path(), path_);
         store.SetInt("a", 1);
     }
+    engine::Clock::Use(nullptr);
     EXPECT_TRUE(fs::is_regular_file(path_));
     ASSERT_EQ(log.Errors().size(), 1u) << ::testing::PrintToString(log.Errors());
     EXPECT_NE(log.Errors()[0].find("a folder, not a file"), std::string::npos) << log.Errors()[0];

@@ -4,6 +4,7 @@
 #include "core/WorkLevelSpeed.h"
 #include "economy/UpgradeInfo.h"
 #include "economy/UpgradeMgr.h"
+#include "ui/UI.h"
 #include "world/BaseResetFactoryComponent.h"
 #include "world/CollectComponent.h"
 #include "world/FactoryUnlockComponent.h"
@@ -69,6 +70,7 @@ TEST_F(WorldTest, PayingStartsTheWaitThenTheUnlockAnimationHandsOnTheLockPanel) 
     EXPECT_FALSE(Shown(Row(3)->nd_lock)) << "the next lock panel waits for the end";
     Seconds(2.9);
     EXPECT_TRUE(row->unlocking());
+    EXPECT_FALSE(UI::Existing() && UI::Existing()->IsShowing("UI/UILock")) << "the lock form waits for the end";
     log.Clear();
     Seconds(0.2);
     EXPECT_FALSE(row->unlocking()) << "the animation lasts 3 s";
@@ -76,8 +78,9 @@ TEST_F(WorldTest, PayingStartsTheWaitThenTheUnlockAnimationHandsOnTheLockPanel) 
     EXPECT_TRUE(row->leftJoin->gameObject()->activeSelf());
     EXPECT_TRUE(Approx(row->diaopai->localScale, {1, 1, 1}));
     EXPECT_TRUE(Approx(row->guandao->localPosition, {0, 0, 0}));
-    // The lock form is asked for; until its screen exists that is a quiet note.
-    EXPECT_TRUE(log.Contains("UI/UILock")) << "no request for the lock form";
+    // The end of the animation opens the lock form.
+    ASSERT_NE(UI::Existing(), nullptr);
+    EXPECT_TRUE(UI::Instance().IsShowing("UI/UILock")) << "the lock form did not open";
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
