@@ -216,6 +216,8 @@ bool GlRenderer::LooksLikeLastFrame(const UIDrawList* ui, int width, int height)
     // Live particles move every frame; the frame after the last one must clear them.
     if (!queue_.particleSystems().empty() || lastHadParticles_) return false;
     if (ui != lastUi_ || (ui && ui->version() != lastUiVersion_)) return false;
+    // Pictures left out of the last frame (no atlas room yet) are tried again.
+    if (ui && ui_.retryPending()) return false;
     // Other font measures lay the same labels out anew.
     if (FontMetrics::generation() != lastFontGeneration_) return false;
     if (!(cameraLooks_ == lastCameraLooks_)) return false;

@@ -41,6 +41,8 @@ public:
 
     bool Init(bool es, std::string& error);
     const SpriteAtlas& sprites() const { return sprites_; }
+    // The last build left pictures out for want of atlas room: the next frame must be built again.
+    bool retryPending() const { return spriteRetry_; }
     // Who draws the PreviewViews' stages (nullptr: they show nothing).
     void SetPreviewDrawer(PreviewDrawer* drawer) { previewDrawer_ = drawer; }
     // `viewProj` places the quads of world-space canvases; nullptr: no camera, they are not drawn.
