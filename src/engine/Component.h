@@ -50,6 +50,10 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // Whether the class has a Start or an Update of its own; the scene's
+    // frame walk leaves out the many that have neither (transforms, images,
+    // labels), since calling them does nothing.
+    virtual bool HasFrameSteps() const { return true; }
 
     // The fields a template may set, a copy remaps and the driver dumps.
     virtual void Fields(FieldVisitor& /*v*/) {}
@@ -102,6 +106,11 @@ T* Component::As() {
 public:                                                                                           \
     std::unique_ptr<::engine::Component> Clone() const override { return std::make_unique<Type>(*this); } \
     const char* ComponentName() const override { return Name; }                                   \
+    bool HasFrameSteps() const override {                                                         \
+        using NoStep = void (::engine::Component::*)();                                           \
+        return !std::is_same_v<decltype(&Type::Start), NoStep> ||                                 \
+               !std::is_same_v<decltype(&Type::Update), NoStep>;                                  \
+    }                                                                                             \
                                                                                                   \
 private:                                                                                          \
     static inline const bool gw_registered_ = ::engine::ComponentRegistry::Add(                   \

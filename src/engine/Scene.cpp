@@ -100,11 +100,12 @@ void Scene::RunHooks(FramePhase phase) {
 }
 
 namespace {
-void CollectUpdates(GameObject* g, std::vector<Component*>& out) {
+// Active components; with `steppedOnly` only those with a Start or an Update.
+void CollectUpdates(GameObject* g, std::vector<Component*>& out, bool steppedOnly) {
     if (!g->activeInHierarchy()) return;
     for (const auto& c : g->components())
-        if (c->enabled() && !c->destroyed()) out.push_back(c.get());
-    for (const auto& ch : g->children()) CollectUpdates(ch.get(), out);
+        if (c->enabled() && !c->destroyed() && (!steppedOnly || c->HasFrameSteps())) out.push_back(c.get());
+    for (const auto& ch : g->children()) CollectUpdates(ch.get(), out, steppedOnly);
 }
 }  // namespace
 
@@ -122,7 +123,7 @@ void Scene::Frame(double realSeconds) {
     // Walk a flat list taken before the first update, so that updates which
     // create, move or destroy objects never disturb the walk.
     updateList_.clear();
-    for (const auto& r : roots_) CollectUpdates(r.get(), updateList_);
+    for (const auto& r : roots_) CollectUpdates(r.get(), updateList_, true);
     for (Component* c : updateList_) {
         if (!c->isActiveAndEnabled()) continue;
         if (!c->started_) {
@@ -143,7 +144,7 @@ void Scene::Frame(double realSeconds) {
 void Scene::SetApplicationPaused(bool paused) {
     appPaused_ = paused;
     scratch_.clear();
-    for (const auto& r : roots_) CollectUpdates(r.get(), scratch_);
+    for (const auto& r : roots_) CollectUpdates(r.get(), scratch_, false);
     for (Component* c : scratch_)
         if (c->isActiveAndEnabled())
             FrameGuard::Run(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });

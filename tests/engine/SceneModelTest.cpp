@@ -311,4 +311,56 @@ TEST_F(SceneModelTest, RoutinesWaitGameTimeAndStopByHandleNameOrOwner) {
     EXPECT_EQ(d, 0) << "a routine ends with its owner";
 }
 
+// Components the frame walk may leave out, and ones it must keep: a Start of
+// its own, an Update inherited from a base, and one with neither that still
+// hears about the pause.
+class StartOnly : public Component {
+    GW_COMPONENT(StartOnly)
+public:
+    void Start() override { Journal().push_back(name() + ".Start"); }
+};
+class UpdatingBase : public Component {
+    GW_COMPONENT(UpdatingBase)
+public:
+    void Update() override { Journal().push_back(name() + ".Update"); }
+};
+class InheritsUpdate : public UpdatingBase {
+    GW_COMPONENT(InheritsUpdate)
+};
+class NoSteps : public Component {
+    GW_COMPONENT(NoSteps)
+public:
+    void OnEnable() override { Journal().push_back(name() + ".OnEnable"); }
+    void OnApplicationPause(bool paused) override {
+        Journal().push_back(name() + (paused ? ".Pause" : ".Resume"));
+    }
+};
+
+TEST_F(SceneModelTest, FrameWalkSkipsOnlyComponentsWithoutStartOrUpdate) {
+    struct Case {
+        const char* what;
+        bool (*steps)();
+        bool expected;
+    };
+    const Case cases[] = {
+        {"own Start", [] { return StartOnly().HasFrameSteps(); }, true},
+        {"own Update", [] { return UpdatingBase().HasFrameSteps(); }, true},
+        {"inherited Update", [] { return InheritsUpdate().HasFrameSteps(); }, true},
+        {"neither", [] { return NoSteps().HasFrameSteps(); }, false},
+        {"probe", [] { return Probe().HasFrameSteps(); }, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.steps(), c.expected) << c.what;
+
+    scene.CreateObject("s")->AddComponent<StartOnly>();
+    scene.CreateObject("i")->AddComponent<InheritsUpdate>();
+    scene.CreateObject("n")->AddComponent<NoSteps>();
+    scene.Frame(1.0 / 60);
+    scene.Frame(1.0 / 60);
+    scene.SetApplicationPaused(true);
+    scene.SetApplicationPaused(false);
+    const std::vector<std::string> expected = {"n.OnEnable", "s.Start",  "i.Update",
+                                               "i.Update",   "n.Pause", "n.Resume"};
+    EXPECT_EQ(Journal(), expected);
+}
+
 }  // namespace
