@@ -109,8 +109,11 @@ TEST(AudioClipTest, FindsBuiltInsAndRecipesOnceAndKeepsThem) {
     LogCapture log;
     EXPECT_EQ(AudioClip::Find("trumpet"), nullptr);  // an unknown name is not an error of its own
     EXPECT_TRUE(log.Errors().empty());
-    EXPECT_EQ(AudioClip::Find("sine f=9 d=x"), nullptr);
-    EXPECT_EQ(AudioClip::Find("sine f=9 d=x"), nullptr);
+    // Clips are kept for the whole run: each pass of this test breaks a recipe of its own.
+    static int pass = 0;
+    const std::string broken = "sine f=9 d=x" + std::to_string(++pass);
+    EXPECT_EQ(AudioClip::Find(broken), nullptr);
+    EXPECT_EQ(AudioClip::Find(broken), nullptr);
     EXPECT_EQ(log.Errors().size(), 1u) << "a broken recipe is reported once";
     const AudioClip* custom = AudioClip::Find("triangle f=330 d=0.05");
     ASSERT_NE(custom, nullptr);
