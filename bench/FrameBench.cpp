@@ -6,6 +6,12 @@
 // Each iteration runs a block of game frames and, right after, a block of
 // model steps (what the game manager ticks in Battle: EconomyManagers::TickAll
 // with the same frame time), timed separately, so both see the same machine.
+// BM_HeadlessFrame_BattleProducts does the same after the first workshop is
+// opened (a tap on its world button, the unlock popup closed) and its
+// products flow to the ship; it adds
+//   products          product items in flight on average;
+//   ns_per_product    (frame_ns - model_ns) / products: the frame's cost above
+//                     the model step per item in flight (the still frame's share included).
 // Counters:
 //   frame_ns          nanoseconds per game frame;
 //   model_ns          nanoseconds per model step;
@@ -18,9 +24,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "AllocationCounter.h"
+#include "app/Driver.h"
 #include "app/GameApp.h"
 #include "core/LogClass.h"
 #include "economy/EconomyManagers.h"
@@ -28,6 +36,7 @@
 #include "engine/PrefStore.h"
 #include "engine/Time.h"
 #include "flow/GameStateMgr.h"
+#include "world/WorldLoader.h"
 
 namespace {
 
@@ -49,8 +58,16 @@ public:
         options.seed = 7;
         options.dataDir = dir_.string();
         options.assetsDir = (fs::path(GW_SOURCE_DIR) / "assets").string();
+        WorldLoader::InstallAsDefault();  // as the launcher does: Battle stands in its 3D world
         app_ = std::make_unique<GameApp>(options, std::string(GW_SOURCE_DIR) + "/build/gildworks");
         ok_ = app_->Run() == 0 && !app_->startFailed() && GameStateMgr::Instance().curState == GameState::Battle;
+        // A Battle without its world would flatter the frame: make sure it stands.
+        const auto deadline = SteadyClock::now() + std::chrono::seconds(60);
+        while (ok_ && !WorldStands()) {
+            if (SteadyClock::now() > deadline) ok_ = false;
+            for (int i = 0; i < 10; ++i) app_->Frame();
+        }
+        if (!ok_) error_ = "the game did not reach Battle with its world headless";
         LogClass::isShowLog = false;
     }
     ~BattleGame() {
@@ -64,7 +81,39 @@ public:
     BattleGame& operator=(const BattleGame&) = delete;
 
     bool ok() const { return ok_; }
+    bool WorldStands() {
+        std::istringstream in;
+        std::ostringstream out;
+        const nlohmann::json reply = Driver(*app_, in, out).Execute("find WorkShop1");
+        return reply.value("found", false);
+    }
     void Frame() { app_->Frame(); }
+    // Opens the first workshop as a player does and lets its products reach
+    // the ship, so a steady stream is in flight.
+    bool OpenFirstWorkshop() {
+        if (!ok_) return false;
+        std::istringstream in;
+        std::ostringstream out;
+        Driver driver(*app_, in, out);
+        auto run = [&](const std::string& line) {
+            const nlohmann::json reply = driver.Execute(line);
+            if (reply.contains("error")) error_ = line + ": " + reply["error"].get<std::string>();
+            return !reply.contains("error");
+        };
+        // The unlock takes its time (on the system's clock in this run):
+        // play on until each button is there.
+        const auto deadline = SteadyClock::now() + std::chrono::seconds(60);
+        for (const char* tap : {"tap WorkShop1/nd_lock/nd_unlockCost/btn_lock", "tap UILock/btnOK"}) {
+            while (!run(tap)) {
+                if (SteadyClock::now() > deadline || !run("step 10")) return false;
+            }
+        }
+        if (!run("wait 20")) return false;
+        if (WorldLoader::CountProductsInFlight() > 0) return true;
+        error_ = "no product in flight";
+        return false;
+    }
+    const std::string& error() const { return error_; }
     // The model's part of a frame, as the game manager runs it in Battle.
     static void ModelStep() {
         engine::Time::deltaTime = engine::Time::fixedStep;
@@ -76,6 +125,7 @@ private:
     std::unique_ptr<GameApp> app_;
     bool savedEcho_ = true;
     bool ok_ = false;
+    std::string error_ = "the game did not reach Battle headless";
 };
 
 template <class F>
@@ -91,7 +141,7 @@ double BlockNs(F&& body) {
 void BM_HeadlessFrame_BattleStill(benchmark::State& state) {
     BattleGame game;
     if (!game.ok()) {
-        state.SkipWithError("the game did not reach Battle headless");
+        state.SkipWithError(game.error().c_str());
         return;
     }
     double frameNs = 0, modelNs = 0, commitNs = 0;
@@ -115,5 +165,30 @@ void BM_HeadlessFrame_BattleStill(benchmark::State& state) {
     state.counters["allocs_per_frame"] = static_cast<double>(frameAllocations) / blocks;
 }
 BENCHMARK(BM_HeadlessFrame_BattleStill)->Unit(benchmark::kMicrosecond);
+
+void BM_HeadlessFrame_BattleProducts(benchmark::State& state) {
+    BattleGame game;
+    if (!game.OpenFirstWorkshop()) {
+        state.SkipWithError(("the first workshop did not open with products flowing: " + game.error()).c_str());
+        return;
+    }
+    double frameNs = 0, modelNs = 0, products = 0;
+    uint64_t frameAllocations = 0;
+    for (auto _ : state) {
+        const uint64_t before = gw_bench::Allocations();
+        frameNs += BlockNs([&] { game.Frame(); });
+        frameAllocations += gw_bench::Allocations() - before;
+        modelNs += BlockNs(BattleGame::ModelStep);
+        products += WorldLoader::CountProductsInFlight() * static_cast<double>(kBlock);  // sampled, untimed
+    }
+    const double blocks = static_cast<double>(state.iterations()) * kBlock;
+    state.counters["frame_ns"] = frameNs / blocks;
+    state.counters["model_ns"] = modelNs / blocks;
+    state.counters["products"] = products / blocks;
+    if (modelNs > 0) state.counters["x_model_step"] = frameNs / modelNs;
+    if (products > 0) state.counters["ns_per_product"] = (frameNs - modelNs) / products;
+    state.counters["allocs_per_frame"] = static_cast<double>(frameAllocations) / blocks;
+}
+BENCHMARK(BM_HeadlessFrame_BattleProducts)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,12 +4,15 @@
 # frame cap for the same time. Both run in turns under the same X server, so
 # they see the same machine; the ratio is game ÷ minimal.
 #
-#   bash bench/idle_cpu.sh [BUILD_DIR] [--seconds S] [--fps F] [--rounds R] [--max RATIO]
+#   bash bench/idle_cpu.sh [BUILD_DIR] [--seconds S] [--fps F] [--rounds R] [--max RATIO] [--products]
 #
 # BUILD_DIR (default build) holds gildworks and bench/gw_sdl_minimal of a
 # window build. Runs itself under xvfb-run when there is no display. Each
 # round measures S/R seconds of each program after it has settled; --max
-# makes the script fail when the ratio is above RATIO.
+# makes the script fail when the ratio is above RATIO. --products first opens
+# the first workshop on the save through the headless driver (its world
+# button, then the unlock popup's OK), so the window shows its products
+# flowing to the ship while nobody touches it.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -18,6 +21,7 @@ seconds=30
 fps=60
 rounds=2
 max=""
+products=0
 args=("$@")
 while [[ $# -gt 0 ]]; do
   case "$1" in
@@ -25,6 +29,7 @@ while [[ $# -gt 0 ]]; do
     --fps) fps="$2"; shift 2 ;;
     --rounds) rounds="$2"; shift 2 ;;
     --max) max="$2"; shift 2 ;;
+    --products) products=1; shift ;;
     -*) echo "idle_cpu.sh: unknown option '$1'" >&2; exit 2 ;;
     *) build="$1"; shift ;;
   esac
@@ -44,6 +49,16 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 tick="$(getconf CLK_TCK)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+# A save with the first workshop open, prepared headless as a player would.
+if ((products)); then
+  printf '%s\n' "wait 2" "tap WorkShop1/nd_lock/nd_unlockCost/btn_lock" "step 2" "wait 3.5" \
+    "tap UILock/btnOK" "wait 5" "state" "quit" |
+    "$game" --headless --driver --data-dir "$work/prepared" --assets "$here/assets" >"$work/prepare.log" 2>&1 ||
+    { echo "idle_cpu.sh: preparing the save failed:" >&2; cat "$work/prepare.log" >&2; exit 1; }
+  if grep -q '"error"' "$work/prepare.log"; then
+    echo "idle_cpu.sh: preparing the save failed:" >&2; grep '"error"' "$work/prepare.log" >&2; exit 1
+  fi
+fi
 slice=$(awk -v s="$seconds" -v r="$rounds" 'BEGIN { printf "%.3f", s / r }')
 
 # User + system CPU of a process and all its threads so far, in clock ticks.
@@ -69,6 +84,7 @@ for ((round = 1; round <= rounds; round++)); do
   wait "$mpid"
 
   data="$work/data$round"
+  if ((products)); then cp -r "$work/prepared" "$data"; fi
   "$game" --data-dir "$data" --assets "$here/assets" >"$work/game$round.log" 2>&1 &
   gpid=$!
   for _ in $(seq 1 300); do
@@ -85,9 +101,11 @@ for ((round = 1; round <= rounds; round++)); do
   wait "$gpid" || true
 done
 
-awk -v g="$game_ticks" -v m="$minimal_ticks" -v hz="$tick" -v s="$seconds" -v f="$fps" -v max="$max" 'BEGIN {
+what=""
+if ((products)); then what=" with products flowing"; fi
+awk -v g="$game_ticks" -v m="$minimal_ticks" -v hz="$tick" -v s="$seconds" -v f="$fps" -v max="$max" -v what="$what" 'BEGIN {
   gs = g / hz; ms = m / hz
-  printf "idle in Battle for %g s at %d fps: game %.2f s CPU, minimal SDL2 program %.2f s CPU\n", s, f, gs, ms
+  printf "idle in Battle%s for %g s at %d fps: game %.2f s CPU, minimal SDL2 program %.2f s CPU\n", what, s, f, gs, ms
   if (m <= 0) { print "idle_cpu.sh: the minimal program used no measurable CPU; use more seconds"; exit 1 }
   r = g / m
   printf "ratio game / minimal: %.3f\n", r
