@@ -68,8 +68,8 @@ void main() {
     vec3 lit = base * (hemi + uLightColor * key + uFill * facing) * vParams.z;
     float rim = pow(1.0 - facing, 3.0);
     lit += uRim * rim * (0.4 + 0.6 * base);
-    float spec = pow(max(dot(n, normalize(l + v)), 0.0), 40.0);
-    lit += uLightColor * spec * vParams.y * 0.6;
+    float highlight = pow(max(dot(n, normalize(l + v)), 0.0), 40.0);
+    lit += uLightColor * highlight * vParams.y * 0.6;
     // A soft shoulder instead of a hard clip: lit pale colours keep their shape.
     vec3 over = max(lit - 0.78, 0.0);
     lit = min(lit, 0.78) + over / (1.0 + over * 2.2);
