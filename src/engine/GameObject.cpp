@@ -11,7 +11,7 @@ namespace engine {
 
 Component::Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
 
-Component::~Component() = default;
+Component::~Component() { GameObject::TouchHierarchy(); }
 
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 
@@ -27,6 +27,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled || destroyed_) return;
     enabled_ = enabled;
+    GameObject::TouchHierarchy();
     if (!gameObject_ || !gameObject_->activeInHierarchy()) return;
     if (enabled && !enableApplied_) {
         if (!awoken_) {
@@ -51,6 +52,7 @@ GameObject::GameObject(std::string n, std::unique_ptr<Transform> t) : name(std::
 }
 
 GameObject::~GameObject() {
+    TouchHierarchy();
     // Children first, so that nothing outlives its parent.
     children_.clear();
     components_.clear();
@@ -59,6 +61,7 @@ GameObject::~GameObject() {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active || destroyed_) return;
     activeSelf_ = active;
+    TouchHierarchy();
     UpdateActivation();
 }
 
@@ -66,6 +69,7 @@ void GameObject::UpdateActivation() {
     bool now = scene_ && activeSelf_ && !destroyed_ && (!parent_ || parent_->activeCached_);
     if (now == activeCached_) return;
     activeCached_ = now;
+    TouchHierarchy();
     // A step may destroy or add components and so shift the list under the
     // walk: after a step that moved its component, start over. The flag set
     // before each call keeps every step from running twice. A step that
@@ -133,6 +137,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
     components_.push_back(std::move(component));
+    TouchHierarchy();
     if (activeCached_) {
         c->awoken_ = true;
         FrameGuard::Call(c, &Component::Awake, "Awake");
@@ -158,6 +163,7 @@ void GameObject::SetSiblingIndex(int index) {
     int last = static_cast<int>(list->size()) - 1;
     index = std::clamp(index, 0, last);
     if (index == cur) return;
+    TouchHierarchy();
     auto self = std::move((*list)[cur]);
     list->erase(list->begin() + cur);
     list->insert(list->begin() + index, std::move(self));
@@ -198,6 +204,7 @@ std::unique_ptr<GameObject> GameObject::Detach() {
     if (!list) return nullptr;
     for (auto it = list->begin(); it != list->end(); ++it)
         if (it->get() == this) {
+            TouchHierarchy();
             auto self = std::move(*it);
             list->erase(it);
             parent_ = nullptr;
@@ -212,6 +219,7 @@ void GameObject::SetSceneRecursive(Scene* scene) {
 }
 
 void GameObject::AttachTo(GameObject* parent, Scene* scene, std::unique_ptr<GameObject> self, int index) {
+    TouchHierarchy();
     parent_ = parent;
     SetSceneRecursive(scene);
     auto& list = parent ? parent->children_ : scene->roots_;
@@ -243,6 +251,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
 }
 
 void GameObject::DestroyRecursive() {
+    TouchHierarchy();
     destroyed_ = true;
     for (auto& ch : children_) ch->DestroyRecursive();
     for (auto& c : components_) {
@@ -261,6 +270,7 @@ void GameObject::DestroyComponent(Component* c) {
         FrameGuard::Call(c, &Component::OnDisable, "OnDisable");
     }
     c->destroyed_ = true;
+    TouchHierarchy();
     if (c->awoken_) FrameGuard::Call(c, &Component::OnDestroy, "OnDestroy");
     c->Invalidate();
     for (auto it = components_.begin(); it != components_.end(); ++it)

@@ -87,6 +87,12 @@ public:
     // the end of the frame.
     static void Destroy(Object* target);
 
+    // Changes whenever something the scene's frame walk depends on may have
+    // changed anywhere: an object attached, detached, reordered, activated or
+    // deactivated, a component added, removed, enabled or disabled, anything
+    // destroyed. The scene keeps its list of components to step until it moves.
+    static unsigned long hierarchyVersion() { return hierarchyVersion_; }
+
 private:
     friend class Scene;
     friend class Component;
@@ -99,6 +105,8 @@ private:
     std::unique_ptr<GameObject> Detach();
     void AttachTo(GameObject* parent, Scene* scene, std::unique_ptr<GameObject> self, int index = -1);
     void SetSceneRecursive(Scene* scene);
+    static void TouchHierarchy() { ++hierarchyVersion_; }
+    static inline unsigned long hierarchyVersion_ = 0;
 
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;

@@ -121,9 +121,14 @@ void Scene::Frame(double realSeconds) {
     RunHooks(FramePhase::Input);
 
     // Walk a flat list taken before the first update, so that updates which
-    // create, move or destroy objects never disturb the walk.
-    updateList_.clear();
-    for (const auto& r : roots_) CollectUpdates(r.get(), updateList_, true);
+    // create, move or destroy objects never disturb the walk. The list is
+    // taken again only when the hierarchy changed since it was last taken.
+    if (!updateListValid_ || updateListVersion_ != GameObject::hierarchyVersion()) {
+        updateList_.clear();
+        for (const auto& r : roots_) CollectUpdates(r.get(), updateList_, true);
+        updateListVersion_ = GameObject::hierarchyVersion();
+        updateListValid_ = true;
+    }
     for (Component* c : updateList_) {
         if (!c->isActiveAndEnabled()) continue;
         if (!c->started_) {

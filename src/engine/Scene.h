@@ -75,7 +75,11 @@ private:
     };
     std::vector<HookEntry> hooks_;
     int nextHookId_ = 1;
+    // The active components with frame steps in hierarchy order, as of
+    // GameObject::hierarchyVersion() == updateListVersion_.
     std::vector<Component*> updateList_;
+    unsigned long updateListVersion_ = 0;
+    bool updateListValid_ = false;
     std::vector<Component*> scratch_;
     RoutineScheduler routines_;
     Scene* previous_ = nullptr;

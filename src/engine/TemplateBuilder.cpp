@@ -24,17 +24,22 @@ std::unique_ptr<GameObject> TemplateBuilder::Copy(const GameObject* src, CopyMap
 }
 
 void TemplateBuilder::AddChild(GameObject* parent, std::unique_ptr<GameObject> child) {
+    GameObject::TouchHierarchy();
     child->parent_ = parent;
     parent->children_.push_back(std::move(child));
 }
 
 Component* TemplateBuilder::AddComponent(GameObject* g, std::unique_ptr<Component> c) {
+    GameObject::TouchHierarchy();
     c->gameObject_ = g;
     g->components_.push_back(std::move(c));
     return g->components_.back().get();
 }
 
-void TemplateBuilder::SetActiveSilently(GameObject* g, bool active) { g->activeSelf_ = active; }
+void TemplateBuilder::SetActiveSilently(GameObject* g, bool active) {
+    g->activeSelf_ = active;
+    GameObject::TouchHierarchy();
+}
 void TemplateBuilder::Activate(GameObject* g) { g->UpdateActivation(); }
 
 }  // namespace engine

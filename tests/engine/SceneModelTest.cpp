@@ -311,6 +311,100 @@ TEST_F(SceneModelTest, RoutinesWaitGameTimeAndStopByHandleNameOrOwner) {
     EXPECT_EQ(d, 0) << "a routine ends with its owner";
 }
 
+// Switches another component or adds one during its own Update.
+class Meddler : public Component {
+    GW_COMPONENT(Meddler)
+public:
+    Ref<Probe> toEnable;
+    Ref<GameObject> addProbeTo;
+    void Update() override {
+        Journal().push_back(name() + ".Update");
+        if (toEnable) toEnable->SetEnabled(true);
+        if (addProbeTo) addProbeTo->AddComponent<Probe>();
+        toEnable = nullptr;
+        addProbeTo = nullptr;
+    }
+};
+
+TEST_F(SceneModelTest, FrameWalkFollowsEveryChangeMadeBetweenOrDuringFrames) {
+    // "a" and "b" with a probe each have had a frame; after the change, the
+    // next frame steps exactly what a walk of the hierarchy as it now stands
+    // would, in its order.
+    using Change = void (*)(Scene&, GameObject* a, GameObject* b);
+    struct Case {
+        const char* what;
+        Change change;
+        std::vector<std::string> next;
+    };
+    const Case cases[] = {
+        {"nothing", [](Scene&, GameObject*, GameObject*) {}, {"a.Update", "b.Update"}},
+        {"object created",
+         [](Scene& s, GameObject*, GameObject*) { s.CreateObject("c")->AddComponent<Probe>(); },
+         {"a.Update", "b.Update", "c.Start", "c.Update"}},
+        {"component added",
+         [](Scene&, GameObject* a, GameObject*) { a->AddComponent<Probe>(); },
+         {"a.Update", "a.Start", "a.Update", "b.Update"}},
+        {"siblings reordered", [](Scene&, GameObject*, GameObject* b) { b->transform()->SetAsFirstSibling(); },
+         {"b.Update", "a.Update"}},
+        {"re-parented", [](Scene&, GameObject* a, GameObject* b) { a->SetParent(b); }, {"b.Update", "a.Update"}},
+        {"object shown again after a frame hidden",
+         [](Scene& s, GameObject* a, GameObject*) {
+             a->SetActive(false);
+             s.Frame(0.1);
+             a->SetActive(true);
+         },
+         {"a.Update", "b.Update"}},
+        {"component enabled again after a frame disabled",
+         [](Scene& s, GameObject*, GameObject* b) {
+             b->GetComponent<Probe>()->SetEnabled(false);
+             s.Frame(0.1);
+             b->GetComponent<Probe>()->SetEnabled(true);
+         },
+         {"a.Update", "b.Update"}},
+        {"component destroyed and released",
+         [](Scene& s, GameObject* a, GameObject*) {
+             GameObject::Destroy(a->GetComponent<Probe>());
+             s.Frame(0.1);
+         },
+         {"b.Update"}},
+        {"object destroyed and released",
+         [](Scene& s, GameObject*, GameObject* b) {
+             GameObject::Destroy(b);
+             s.Frame(0.1);
+         },
+         {"a.Update"}},
+        // Made during an update: what was not in the walk when the frame
+        // began starts on the next frame.
+        {"component added and one enabled by an update",
+         [](Scene& s, GameObject* a, GameObject* b) {
+             Probe* late = b->GetComponent<Probe>();
+             late->SetEnabled(false);
+             auto* m = s.CreateObject("m")->AddComponent<Meddler>();
+             m->toEnable = late;
+             m->addProbeTo = a;
+             s.Frame(0.1);
+         },
+         {"a.Update", "a.Start", "a.Update", "b.Update", "m.Update"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* a = scene.CreateObject("a");
+        a->AddComponent<Probe>();
+        GameObject* b = scene.CreateObject("b");
+        b->AddComponent<Probe>();
+        scene.Frame(0.1);
+        c.change(scene, a, b);
+        Journal().clear();
+        scene.Frame(0.1);
+        std::vector<std::string> steps;
+        for (const std::string& line : Journal())
+            if (line.find(".Start") != std::string::npos || line.find(".Update") != std::string::npos)
+                steps.push_back(line);
+        EXPECT_EQ(steps, c.next);
+        scene.Clear();
+    }
+}
+
 // Components the frame walk may leave out, and ones it must keep: a Start of
 // its own, an Update inherited from a base, and one with neither that still
 // hears about the pause.
