@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "UiFixture.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
@@ -164,6 +167,86 @@ TEST_F(UiLayoutGroupTest, GridFillsRowsOfCells) {
     EXPECT_NEAR(Left(kids[2]), 200, kEps);
     EXPECT_NEAR(Top(d), 60, kEps);
     EXPECT_NEAR(Left(d), 0, kEps);
+}
+
+TEST_F(UiLayoutGroupTest, EachPassFollowsWhatChangedSinceTheLastOne) {
+    // A badge anchored to the top-right corner of row A (100 x 50) has had a
+    // pass; then a change, and the next pass lays out the hierarchy as it now
+    // stands. The change returns the element to check.
+    using Change = std::function<GameObject*(GameObject* badge)>;
+    struct Case {
+        const char* what;
+        Change change;
+        float y;     // of the element's pivot in its parent
+        float size;  // of the element, both ways
+    };
+    auto grow = [this] { kids[0]->sizeDelta = {100, 150}; };
+    const Case cases[] = {
+        {"nothing", [](GameObject* badge) { return badge; }, 25, 10},
+        {"row resized", [&](GameObject* badge) { grow(); return badge; }, 75, 10},
+        {"row shown and resized after a pass hidden",
+         [&](GameObject* badge) {
+             kids[0]->gameObject()->SetActive(false);
+             Frame();
+             kids[0]->gameObject()->SetActive(true);
+             grow();
+             return badge;
+         },
+         75, 10},
+        {"badge added, then the row resized",
+         [&](GameObject*) {
+             GameObject* second = MakeRect("Second", kids[0]->gameObject(), {10, 10}, {}, {1, 1}, {1, 1});
+             Frame();
+             grow();
+             return second;
+         },
+         75, 10},
+        {"badge moved to row B (200 x 80)",
+         [&](GameObject* badge) {
+             badge->SetParent(kids[1]->gameObject(), false);
+             return badge;
+         },
+         40, 10},
+        {"badge given a fitter",
+         [](GameObject* badge) {
+             auto* element = badge->AddComponent<LayoutElement>();
+             element->preferredWidth = element->preferredHeight = 30;
+             auto* fitter = badge->AddComponent<ContentSizeFitter>();
+             fitter->horizontalFit = fitter->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+             return badge;
+         },
+         25, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene.Clear();
+        SetUp();
+        Vertical();
+        GameObject* badge = MakeRect("Badge", kids[0]->gameObject(), {10, 10}, {}, {1, 1}, {1, 1});
+        Frame();
+        GameObject* checked = c.change(badge);
+        Frame();
+        EXPECT_NEAR(RT(checked)->localPosition.y, c.y, kEps);
+        EXPECT_NEAR(RT(checked)->rect().width, c.size, kEps);
+        EXPECT_NEAR(RT(checked)->rect().height, c.size, kEps);
+    }
+}
+
+TEST_F(UiLayoutGroupTest, CanvasesDrawInTheirSortingOrderAsItChanges) {
+    GameObject* front = MakeCanvas("Front", 5);
+    GameObject* frontImage = MakeImage("F", front, {10, 10});
+    GameObject* listImage = list->AddComponent<Image>()->gameObject();
+    UIDrawList drawn;
+    UIRenderCollector collector;
+    auto order = [&] {
+        collector.Build(scene, drawn);
+        std::vector<const GameObject*> sources;
+        for (const UIQuad& q : drawn.quads()) sources.push_back(q.source);
+        return sources;
+    };
+    EXPECT_EQ(order(), (std::vector<const GameObject*>{listImage, frontImage}));
+    canvas->GetComponent<Canvas>()->sortingOrder = 9;
+    EXPECT_EQ(order(), (std::vector<const GameObject*>{frontImage, listImage}));
 }
 
 TEST_F(UiLayoutGroupTest, ContentSizeFitterGrowsWithItsRows) {

@@ -1,5 +1,7 @@
 #include "engine/ui/LayoutRebuilder.h"
 
+#include <memory>
+
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/RectTransform.h"
@@ -15,39 +17,102 @@
 namespace engine {
 namespace {
 
-// When a scene was last laid out: the frame number, and whether the pass ran
-// after that frame had ended (the collector's, before drawing).
-struct LastPass {
-    const Scene* scene;
-    long frame;
-    bool afterFrame;
+// One element the pass visits, in the order the walk reaches it: its
+// fitter and layout group (the first of each on its object, enabled or not)
+// and the element whose rectangle it lays out in.
+struct PlanNode {
+    RectTransform* rt;
+    ContentSizeFitter* fitter;
+    LayoutGroup* group;
+    int parent;  // index of the parent's node; -1 for a canvas root
 };
 
-std::vector<LastPass>& LastPasses() {
-    static std::vector<LastPass> passes;
+// A root canvas of the plan with what decided its place in the draw order
+// (its mode and sorting order, plain fields that may change on their own).
+struct PlanCanvas {
+    Canvas* canvas;
+    Canvas::RenderMode mode;
+    int sortingOrder;
+    size_t begin, end;  // its nodes
+};
+
+// When a scene was last laid out (the frame number, and whether the pass ran
+// after that frame had ended: the collector's, before drawing) and what the
+// pass walks: the elements of its root canvases, found again only when the
+// hierarchy or the canvases' order changed.
+struct LastPass {
+    const Scene* scene = nullptr;
+    long frame = 0;
+    bool afterFrame = false;
+    bool planned = false;
+    unsigned long version = 0;
+    std::vector<PlanCanvas> canvases;
+    std::vector<PlanNode> nodes;
+    std::vector<Rect> rects;  // per node, this pass's rectangle
+};
+
+std::vector<std::unique_ptr<LastPass>>& LastPasses() {
+    static std::vector<std::unique_ptr<LastPass>> passes;
     return passes;
 }
 
 LastPass* FindPass(const Scene* scene) {
-    for (LastPass& p : LastPasses())
-        if (p.scene == scene) return &p;
+    for (auto& p : LastPasses())
+        if (p->scene == scene) return p.get();
     return nullptr;
 }
 
-void NotePass(const Scene* scene) {
-    const bool after = !scene->inFrame();
-    if (LastPass* p = FindPass(scene)) {
-        p->frame = Time::frameCount;
-        p->afterFrame = after;
-        return;
-    }
-    LastPasses().push_back({scene, Time::frameCount, after});
+LastPass& PassOf(const Scene* scene) {
+    if (LastPass* p = FindPass(scene)) return *p;
+    auto p = std::make_unique<LastPass>();
+    p->scene = scene;
+    LastPasses().push_back(std::move(p));
+    return *LastPasses().back();
 }
 
 template <class T>
 T* Enabled(GameObject* g) {
     T* c = g->GetComponent<T>();
     return c && c->enabled() ? c : nullptr;
+}
+
+template <class T>
+T* EnabledOrNull(T* c) {
+    return c && c->enabled() ? c : nullptr;
+}
+
+bool PlanCurrent(const LastPass& pass) {
+    if (!pass.planned || pass.version != GameObject::hierarchyVersion()) return false;
+    for (const PlanCanvas& c : pass.canvases)
+        if (c.mode != c.canvas->renderMode || c.sortingOrder != c.canvas->sortingOrder) return false;
+    return true;
+}
+
+// The elements below `rt` (itself first) that the walk reaches: children in
+// sibling order, active and alive, with a RectTransform.
+void PlanTree(RectTransform& rt, int parent, std::vector<PlanNode>& out) {
+    GameObject* g = rt.gameObject();
+    const int self = static_cast<int>(out.size());
+    out.push_back({&rt, g->GetComponent<ContentSizeFitter>(), g->GetComponent<LayoutGroup>(), parent});
+    for (const auto& child : g->children()) {
+        if (!child->activeSelf() || child->destroyed()) continue;
+        if (auto* crt = child->transform()->As<RectTransform>()) PlanTree(*crt, self, out);
+    }
+}
+
+void Plan(const Scene* scene, LastPass& pass, std::vector<Canvas*>& canvases) {
+    Canvas::CollectRoots(scene, canvases);
+    pass.canvases.clear();
+    pass.nodes.clear();
+    for (Canvas* c : canvases) {
+        PlanCanvas pc{c, c->renderMode, c->sortingOrder, pass.nodes.size(), pass.nodes.size()};
+        if (auto* rt = c->transform()->As<RectTransform>()) PlanTree(*rt, -1, pass.nodes);
+        pc.end = pass.nodes.size();
+        pass.canvases.push_back(pc);
+    }
+    pass.rects.resize(pass.nodes.size());
+    pass.version = GameObject::hierarchyVersion();
+    pass.planned = true;
 }
 
 void FitAxis(RectTransform& rt, const Rect& parentRect, int axis) {
@@ -94,20 +159,45 @@ void LayoutRebuilder::Rebuild(RectTransform& rt, const Rect& parentRect) {
 }
 
 void LayoutRebuilder::RebuildScene(const Scene* scene, std::vector<Canvas*>& canvases) {
-    Canvas::CollectRoots(scene, canvases);
-    for (Canvas* c : canvases) {
-        auto* rt = c->transform()->As<RectTransform>();
-        if (!rt) continue;
-        c->DriveRootTransform();
-        Transform* parent = rt->parent();
-        const auto* parentRt = parent ? parent->As<RectTransform>() : nullptr;
-        Rebuild(*rt, parentRt ? parentRt->rect() : Rect{});
+    // The same steps in the same order as Rebuild from every root canvas,
+    // over the elements that walk would reach, kept from the last pass while
+    // nothing it depends on (the hierarchy, the canvases' order) changed.
+    LastPass& pass = PassOf(scene);
+    if (PlanCurrent(pass)) {
+        canvases.clear();
+        for (const PlanCanvas& c : pass.canvases) canvases.push_back(c.canvas);
+    } else {
+        Plan(scene, pass, canvases);
     }
-    NotePass(scene);
+    for (const PlanCanvas& pc : pass.canvases) {
+        if (pc.begin == pc.end) continue;
+        pc.canvas->DriveRootTransform();
+        for (size_t i = pc.begin; i < pc.end; ++i) {
+            const PlanNode& n = pass.nodes[i];
+            Rect parentRect{};
+            if (n.parent >= 0) {
+                parentRect = pass.rects[static_cast<size_t>(n.parent)];
+            } else if (Transform* parent = n.rt->parent()) {
+                if (const auto* parentRt = parent->As<RectTransform>()) parentRect = parentRt->rect();
+            }
+            RectTransform& rt = *n.rt;
+            rt.SyncPosition(parentRect);
+            if (auto* fitter = EnabledOrNull(n.fitter)) {
+                for (int axis = 0; axis < 2; ++axis)
+                    if (fitter->Fits(axis)) FitAxis(rt, parentRect, axis);
+                rt.SyncPosition(parentRect);
+            }
+            const Rect rect = rt.RectInParent(parentRect);
+            if (auto* group = EnabledOrNull(n.group)) group->SetLayout(rt, rect);
+            pass.rects[i] = rect;
+        }
+    }
+    pass.frame = Time::frameCount;
+    pass.afterFrame = !scene->inFrame();
 }
 
 void LayoutRebuilder::EnsureScene(const Scene* scene, std::vector<Canvas*>& canvases, bool afterLastFrameCounts) {
-    if (const LastPass* p = FindPass(scene)) {
+    if (const LastPass* p = FindPass(scene); p && p->planned) {
         const bool thisFrame = scene->inFrame() && p->frame == Time::frameCount && !p->afterFrame;
         const bool sinceLastFrame =
             afterLastFrameCounts && scene->inFrame() && p->afterFrame && p->frame == Time::frameCount - 1;
@@ -119,7 +209,7 @@ void LayoutRebuilder::EnsureScene(const Scene* scene, std::vector<Canvas*>& canv
 void LayoutRebuilder::Forget(const Scene* scene) {
     auto& passes = LastPasses();
     for (size_t i = 0; i < passes.size(); ++i)
-        if (passes[i].scene == scene) {
+        if (passes[i]->scene == scene) {
             passes.erase(passes.begin() + static_cast<std::ptrdiff_t>(i));
             return;
         }

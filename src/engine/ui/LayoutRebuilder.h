@@ -13,7 +13,10 @@ class Scene;
 // each canvas top-down syncing positions with anchors (RectTransform),
 // resizing content size fitters and arranging layout groups. Inactive
 // subtrees are skipped (they sync when shown again). Runs before input is
-// handled and before drawing; allocates nothing.
+// handled and before drawing; allocates nothing. Which elements the walk
+// reaches, with their fitters and groups, is kept from one pass to the next
+// and found again only when the hierarchy (GameObject::hierarchyVersion) or
+// the canvases' draw order changed.
 //
 // One pass a frame is enough: the canvases' hook and the event system (before
 // a raycast) ask for it with EnsureScene, which skips the pass when the
