@@ -129,12 +129,17 @@ void Scene::Frame(double realSeconds) {
         updateListVersion_ = GameObject::hierarchyVersion();
         updateListValid_ = true;
     }
+    // Every component of the list was active and enabled when it was taken;
+    // while the hierarchy has not changed since, it still is.
+    auto stillSteps = [this](const Component* c) {
+        return updateListVersion_ == GameObject::hierarchyVersion() || c->isActiveAndEnabled();
+    };
     for (Component* c : updateList_) {
-        if (!c->isActiveAndEnabled()) continue;
+        if (!stillSteps(c)) continue;
         if (!c->started_) {
             c->started_ = true;
             FrameGuard::Call(c, &Component::Start, "Start");
-            if (!c->isActiveAndEnabled()) continue;
+            if (!stillSteps(c)) continue;
         }
         FrameGuard::Call(c, &Component::Update, "Update");
     }

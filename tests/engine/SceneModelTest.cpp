@@ -311,18 +311,21 @@ TEST_F(SceneModelTest, RoutinesWaitGameTimeAndStopByHandleNameOrOwner) {
     EXPECT_EQ(d, 0) << "a routine ends with its owner";
 }
 
-// Switches another component or adds one during its own Update.
+// Switches another component or object or adds a component during its own Update.
 class Meddler : public Component {
     GW_COMPONENT(Meddler)
 public:
     Ref<Probe> toEnable;
     Ref<GameObject> addProbeTo;
+    Ref<GameObject> toHide;
     void Update() override {
         Journal().push_back(name() + ".Update");
         if (toEnable) toEnable->SetEnabled(true);
         if (addProbeTo) addProbeTo->AddComponent<Probe>();
+        if (toHide) toHide->SetActive(false);
         toEnable = nullptr;
         addProbeTo = nullptr;
+        toHide = nullptr;
     }
 };
 
@@ -385,6 +388,15 @@ TEST_F(SceneModelTest, FrameWalkFollowsEveryChangeMadeBetweenOrDuringFrames) {
              s.Frame(0.1);
          },
          {"a.Update", "a.Start", "a.Update", "b.Update", "m.Update"}},
+        {"object hidden by an earlier update of the same frame",
+         [](Scene& s, GameObject*, GameObject* b) {
+             GameObject* m = s.CreateObject("m");
+             m->transform()->SetAsFirstSibling();
+             m->AddComponent<Meddler>();
+             s.Frame(0.1);
+             m->GetComponent<Meddler>()->toHide = b;
+         },
+         {"m.Update", "a.Update"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
