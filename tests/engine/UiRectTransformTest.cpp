@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "UiFixture.h"
 #include "engine/TemplateLoader.h"
@@ -157,6 +159,38 @@ TEST_F(RectTransformTest, TallerScreenKeepsTopAndBottomAnchoredElementsOnTheirEd
     EXPECT_NEAR(bottom->position().y, 10, kEps);
     EXPECT_VEC2(top->anchoredPosition, 0, 0);
     EXPECT_VEC2(bottom->anchoredPosition, 0, 10);
+}
+
+TEST_F(RectTransformTest, ScreenCanvasUnderMovedAncestorsStaysOnTheScreen) {
+    // A screen-space canvas below a chain of plain objects keeps its place
+    // on the screen (centre, one scale) whichever link of the chain moves
+    // between frames, for a short chain and one longer than what is checked
+    // link by link; or when the chain grows at its top (moved = depth: the
+    // top link is put under a new object, which then moves).
+    for (int depth : {1, 2, 6}) {
+        for (int moved = 0; moved <= depth; ++moved) {
+            SCOPED_TRACE("depth " + std::to_string(depth) + ", link " + std::to_string(moved));
+            scene.Clear();
+            std::vector<GameObject*> chain;
+            for (int i = 0; i < depth; ++i) chain.push_back(scene.CreateObject("Link", i ? chain.back() : nullptr));
+            GameObject* canvas = scene.CreateObject("Canvas", chain.back(), true);
+            canvas->AddComponent<Canvas>();
+            Frame();
+            if (moved == depth) {
+                chain.insert(chain.begin(), scene.CreateObject("NewTop"));
+                chain[1]->SetParent(chain[0]);
+                Frame();
+            }
+            Transform* link = chain[chain.size() - 1 - static_cast<size_t>(moved)]->transform();
+            link->localPosition = {40.f, -25.f, 3.f};
+            link->localScale = {2.f, 2.f, 2.f};
+            Frame();
+            const Vec3 centre = RT(canvas)->position();
+            EXPECT_NEAR(centre.x, Screen::width * 0.5f, kEps);
+            EXPECT_NEAR(centre.y, Screen::height * 0.5f, kEps);
+            EXPECT_NEAR(RT(canvas)->lossyScale().x, 1.f, kEps);
+        }
+    }
 }
 
 // Records the local position its object has when it is created.

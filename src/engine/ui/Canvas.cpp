@@ -130,8 +130,37 @@ Vec2 Canvas::size() const {
 }
 
 void Canvas::DriveRootTransform() {
-    auto* rt = transform()->As<RectTransform>();
-    if (!rt || renderMode != RenderMode::ScreenSpaceOverlay) return;
+    if (auto* rt = transform()->As<RectTransform>()) DriveRootTransform(*rt);
+}
+
+bool Canvas::SameChain(const Transform* parent, const Placed& last) {
+    if (last.links < 0) return false;
+    int i = 0;
+    for (const Transform* t = parent; t; t = t->parent(), ++i) {
+        if (i >= last.links) return false;
+        const Placed::Link& l = last.chain[i];
+        if (l.transform != t || !(l.localPosition == t->localPosition) || !(l.localRotation == t->localRotation) ||
+            !(l.localScale == t->localScale))
+            return false;
+    }
+    return i == last.links;
+}
+
+void Canvas::KeepChain(const Transform* parent, Placed& last) {
+    int i = 0;
+    for (const Transform* t = parent; t; t = t->parent(), ++i) {
+        if (i >= Placed::kLinks) {
+            last.links = -1;
+            return;
+        }
+        last.chain[i] = {t, t->localPosition, t->localScale, t->localRotation};
+    }
+    last.links = i;
+}
+
+void Canvas::DriveRootTransform(RectTransform& rtRef) {
+    RectTransform* rt = &rtRef;
+    if (renderMode != RenderMode::ScreenSpaceOverlay) return;
     float s = scaleFactor();
     rt->anchorMin = rt->anchorMax = Vec2{0.f, 0.f};
     rt->pivot = {0.5f, 0.5f};
@@ -146,20 +175,31 @@ void Canvas::DriveRootTransform() {
         return;
     }
     Placed& last = *placed_;
-    const Mat4 parentWorld = CanvasWalker::WorldMatrix(rt->parent());
-    if (last.valid && last.screenWidth == Screen::width && last.screenHeight == Screen::height &&
-        std::memcmp(last.parentWorld.m, parentWorld.m, sizeof parentWorld.m) == 0 &&
-        last.localPosition == rt->localPosition && last.localScale == rt->localScale &&
-        last.localRotation == rt->localRotation && last.sizeDelta == rt->sizeDelta)
+    const Transform* parent = rt->parent();
+    const bool sameOwn = last.valid && last.screenWidth == Screen::width && last.screenHeight == Screen::height &&
+                         last.localPosition == rt->localPosition && last.localScale == rt->localScale &&
+                         last.localRotation == rt->localRotation && last.sizeDelta == rt->sizeDelta;
+    if (sameOwn && SameChain(parent, last)) return;
+    const Mat4 parentWorld = CanvasWalker::WorldMatrix(parent);
+    if (sameOwn && std::memcmp(last.parentWorld.m, parentWorld.m, sizeof parentWorld.m) == 0) {
+        KeepChain(parent, last);
         return;
+    }
     rt->SetRotation(Quat::Identity());
     Vec3 parentScale = rt->parent()->lossyScale();
     auto div = [](float a, float b) { return std::fabs(b) < 1e-12f ? a : a / b; };
     rt->localScale = {div(s, parentScale.x), div(s, parentScale.y), div(s, parentScale.z)};
     rt->SetPosition(centre);
     rt->SyncPosition();
-    last = {true, Screen::width, Screen::height, parentWorld, rt->localPosition, rt->localScale, rt->localRotation,
-            rt->sizeDelta};
+    last.valid = true;
+    last.screenWidth = Screen::width;
+    last.screenHeight = Screen::height;
+    last.parentWorld = parentWorld;
+    last.localPosition = rt->localPosition;
+    last.localScale = rt->localScale;
+    last.localRotation = rt->localRotation;
+    last.sizeDelta = rt->sizeDelta;
+    KeepChain(parent, last);
 }
 
 void Canvas::CollectRoots(const Scene* scene, std::vector<Canvas*>& out) {

@@ -8,7 +8,9 @@
 
 namespace engine {
 
+class RectTransform;
 class Scene;
+class Transform;
 
 // The root of a tree of UI elements that is drawn and hit-tested together.
 //
@@ -55,6 +57,8 @@ public:
     static float ScaleFor(float screenWidth, float screenHeight, Vec2 reference);
     // Puts a screen-space root on the current screen (done by the layout pass).
     void DriveRootTransform();
+    // The same, given the canvas's own RectTransform (the layout pass keeps it).
+    void DriveRootTransform(RectTransform& rt);
     // Creation order, the tie-break between canvases of equal sorting order.
     long creationOrder() const { return creationOrder_; }
 
@@ -73,14 +77,28 @@ private:
     // What the last DriveRootTransform of a canvas under a parent saw and
     // left: while the parent, the screen and the canvas's own values stay the
     // same, placing it again would change nothing.
+    //
+    // The parent's world matrix is composed only when one of the first few
+    // ancestors' local values differs from what they were at the last check
+    // (the same values give the same matrix), or the chain is longer.
     struct Placed {
+        struct Link {
+            const Transform* transform = nullptr;
+            Vec3 localPosition, localScale;
+            Quat localRotation;
+        };
+        static constexpr int kLinks = 4;
         bool valid = false;
         int screenWidth = 0, screenHeight = 0;
         Mat4 parentWorld;
         Vec3 localPosition, localScale;
         Quat localRotation;
         Vec2 sizeDelta;
+        Link chain[kLinks];
+        int links = -1;  // ancestors kept in `chain`; -1: none or too many
     };
+    static bool SameChain(const Transform* parent, const Placed& last);
+    static void KeepChain(const Transform* parent, Placed& last);
     Transient<Placed> placed_;
     long creationOrder_ = 0;
     bool registered_ = false;

@@ -31,6 +31,8 @@ struct PlanNode {
 // (its mode and sorting order, plain fields that may change on their own).
 struct PlanCanvas {
     Canvas* canvas;
+    RectTransform* rt;              // its own, nullptr if it has none
+    const RectTransform* parentRt;  // of its parent, if that is a UI element
     Canvas::RenderMode mode;
     int sortingOrder;
     size_t begin, end;  // its nodes
@@ -105,8 +107,16 @@ void Plan(const Scene* scene, LastPass& pass, std::vector<Canvas*>& canvases) {
     pass.canvases.clear();
     pass.nodes.clear();
     for (Canvas* c : canvases) {
-        PlanCanvas pc{c, c->renderMode, c->sortingOrder, pass.nodes.size(), pass.nodes.size()};
-        if (auto* rt = c->transform()->As<RectTransform>()) PlanTree(*rt, -1, pass.nodes);
+        auto* rt = c->transform()->As<RectTransform>();
+        Transform* parent = rt ? rt->parent() : nullptr;
+        PlanCanvas pc{c,
+                      rt,
+                      parent ? parent->As<RectTransform>() : nullptr,
+                      c->renderMode,
+                      c->sortingOrder,
+                      pass.nodes.size(),
+                      pass.nodes.size()};
+        if (rt) PlanTree(*rt, -1, pass.nodes);
         pc.end = pass.nodes.size();
         pass.canvases.push_back(pc);
     }
@@ -170,16 +180,15 @@ void LayoutRebuilder::RebuildScene(const Scene* scene, std::vector<Canvas*>& can
         Plan(scene, pass, canvases);
     }
     for (const PlanCanvas& pc : pass.canvases) {
-        if (pc.begin == pc.end) continue;
-        pc.canvas->DriveRootTransform();
+        if (!pc.rt) continue;
+        pc.canvas->DriveRootTransform(*pc.rt);
         for (size_t i = pc.begin; i < pc.end; ++i) {
             const PlanNode& n = pass.nodes[i];
             Rect parentRect{};
-            if (n.parent >= 0) {
+            if (n.parent >= 0)
                 parentRect = pass.rects[static_cast<size_t>(n.parent)];
-            } else if (Transform* parent = n.rt->parent()) {
-                if (const auto* parentRt = parent->As<RectTransform>()) parentRect = parentRt->rect();
-            }
+            else if (pc.parentRt)
+                parentRect = pc.parentRt->rect();
             RectTransform& rt = *n.rt;
             rt.SyncPosition(parentRect);
             if (auto* fitter = EnabledOrNull(n.fitter)) {
