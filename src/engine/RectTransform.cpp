@@ -11,22 +11,12 @@ Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 
 }  // namespace
 
-Rect RectTransform::RectInParent(const Rect& p) const {
-    Vec2 size{p.width * (anchorMax.x - anchorMin.x) + sizeDelta.x, p.height * (anchorMax.y - anchorMin.y) + sizeDelta.y};
-    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
-}
-
 Rect RectTransform::parentRect() const {
     auto* p = dynamic_cast<const RectTransform*>(parent());
     return p ? p->rect() : Rect{};
 }
 
 Rect RectTransform::rect() const { return RectInParent(parentRect()); }
-
-Vec2 RectTransform::AnchorReference(const Rect& p) const {
-    return {p.x + p.width * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x),
-            p.y + p.height * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y)};
-}
 
 void RectTransform::SyncPosition() { SyncPosition(parentRect()); }
 

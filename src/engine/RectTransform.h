@@ -43,12 +43,19 @@ public:
     // The element's rectangle in its own space (pivot at the origin).
     Rect rect() const;
     // The same, for a given parent rectangle (the layout pass walks top-down with it).
-    Rect RectInParent(const Rect& parentRect) const;
+    Rect RectInParent(const Rect& p) const {
+        const Vec2 size{p.width * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+                        p.height * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+        return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    }
     // The parent's rectangle; an empty rectangle at the origin when the parent
     // is not a UI element (a world-space canvas under a 3D object).
     Rect parentRect() const;
     // Where anchoredPosition is measured from, in the parent's space.
-    Vec2 AnchorReference(const Rect& parentRect) const;
+    Vec2 AnchorReference(const Rect& p) const {
+        return {p.x + p.width * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x),
+                p.y + p.height * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y)};
+    }
 
     // Distances of the lower-left and upper-right corners from the lower-left
     // and upper-right anchors.

@@ -196,9 +196,9 @@ void LayoutRebuilder::RebuildScene(const Scene* scene, std::vector<Canvas*>& can
                     if (fitter->Fits(axis)) FitAxis(rt, parentRect, axis);
                 rt.SyncPosition(parentRect);
             }
-            const Rect rect = rt.RectInParent(parentRect);
+            Rect& rect = pass.rects[i];
+            rect = rt.RectInParent(parentRect);
             if (auto* group = EnabledOrNull(n.group)) group->SetLayout(rt, rect);
-            pass.rects[i] = rect;
         }
     }
     pass.frame = Time::frameCount;
