@@ -12,7 +12,8 @@ Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 }  // namespace
 
 Rect RectTransform::parentRect() const {
-    auto* p = dynamic_cast<const RectTransform*>(parent());
+    Transform* t = parent();
+    const RectTransform* p = t ? t->As<RectTransform>() : nullptr;
     return p ? p->rect() : Rect{};
 }
 
@@ -83,7 +84,10 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
-    Rect p = parentRect();
+    SetInsetAndSizeFromParentEdge(edge, inset, size, parentRect());
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size, const Rect& p) {
     SyncPosition(p);
     int a = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
     bool fromEnd = edge == Edge::Top || edge == Edge::Right;
@@ -104,7 +108,8 @@ void RectTransform::GetLocalCorners(Vec3 out[4]) const {
 }
 
 void RectTransform::SyncWithAncestors() {
-    if (auto* p = dynamic_cast<RectTransform*>(parent())) p->SyncWithAncestors();
+    if (Transform* t = parent())
+        if (auto* p = t->As<RectTransform>()) p->SyncWithAncestors();
     SyncPosition();
 }
 

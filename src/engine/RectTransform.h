@@ -69,6 +69,8 @@ public:
     void SetSizeWithCurrentAnchors(Axis axis, float size);
     // Anchors the element to one parent edge, `inset` from it and `size` long.
     void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
+    // The same, given the parent's rectangle (what parentRect() would answer).
+    void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size, const Rect& parentRect);
 
     // Corners in this element's space and in world space, in the order
     // lower-left, upper-left, upper-right, lower-right. For a screen-space

@@ -62,8 +62,8 @@ void GridLayoutGroup::SetLayout(RectTransform& self, const Rect& rect) {
         int row = startAxis == Axis::Horizontal ? index / columns : index % rows;
         RectTransform& k = *kids[i];
         k.SyncPosition(rect);
-        Place(k, 0, left + static_cast<float>(col) * (cellSize.x + spacing.x), cellSize.x);
-        Place(k, 1, top + static_cast<float>(row) * (cellSize.y + spacing.y), cellSize.y);
+        Place(k, rect, 0, left + static_cast<float>(col) * (cellSize.x + spacing.x), cellSize.x);
+        Place(k, rect, 1, top + static_cast<float>(row) * (cellSize.y + spacing.y), cellSize.y);
     }
 }
 

@@ -18,17 +18,18 @@ float Flexible(RectTransform& child, int axis) {
 
 }  // namespace
 
-float HorizontalOrVerticalLayoutGroup::ChildSize(RectTransform& child, int axis) {
-    return Controls(axis) ? LayoutRebuilder::PreferredSize(child, axis) : CurrentSize(child, axis);
+float HorizontalOrVerticalLayoutGroup::ChildSize(RectTransform& child, const Rect& selfRect, int axis) {
+    return Controls(axis) ? LayoutRebuilder::PreferredSize(child, axis) : CurrentSize(child, selfRect, axis);
 }
 
 Vec2 HorizontalOrVerticalLayoutGroup::PreferredSize(RectTransform& self) {
     const int main = mainAxis(), cross = 1 - main;
     float along = 0, across = 0;
     auto& kids = Children(self);
+    const Rect selfRect = self.rect();
     for (size_t i = 0; i < kids.size(); ++i) {
-        along += ChildSize(*kids[i], main);
-        across = std::max(across, ChildSize(*kids[i], cross));
+        along += ChildSize(*kids[i], selfRect, main);
+        across = std::max(across, ChildSize(*kids[i], selfRect, cross));
     }
     if (!kids.empty()) along += spacing * static_cast<float>(kids.size() - 1);
     along += Padding(main);
@@ -48,7 +49,7 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(RectTransform& self, const Rect&
     float total = spacing * static_cast<float>(n - 1);
     float weights = 0;
     for (RectTransform* k : kids) {
-        total += ChildSize(*k, main);
+        total += ChildSize(*k, rect, main);
         float flex = Flexible(*k, main);
         weights += flex > 0 ? flex : (Expands(main) ? 1.f : 0.f);
     }
@@ -57,17 +58,17 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(RectTransform& self, const Rect&
 
     float pos = PaddingStart(main) + (roomMain - total) * AlignFraction(main);
     for (RectTransform* k : kids) {
-        float size = ChildSize(*k, main);
+        float size = ChildSize(*k, rect, main);
         if (extra > 0) {
             float flex = Flexible(*k, main);
             float w = flex > 0 ? flex : (Expands(main) ? 1.f : 0.f);
             size += extra * w / weights;
         }
-        float across = Controls(cross) && Expands(cross) ? roomCross : ChildSize(*k, cross);
+        float across = Controls(cross) && Expands(cross) ? roomCross : ChildSize(*k, rect, cross);
         float offset = PaddingStart(cross) + (roomCross - across) * AlignFraction(cross);
         k->SyncPosition(rect);
-        Place(*k, main, pos, size);
-        Place(*k, cross, offset, across);
+        Place(*k, rect, main, pos, size);
+        Place(*k, rect, cross, offset, across);
         pos += size + spacing;
     }
 }

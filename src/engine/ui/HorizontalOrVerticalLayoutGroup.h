@@ -28,7 +28,7 @@ protected:
     virtual int mainAxis() const = 0;
 
 private:
-    float ChildSize(RectTransform& child, int axis);
+    float ChildSize(RectTransform& child, const Rect& selfRect, int axis);
     bool Controls(int axis) const { return axis == 0 ? childControlWidth : childControlHeight; }
     bool Expands(int axis) const { return axis == 0 ? childForceExpandWidth : childForceExpandHeight; }
     float PaddingStart(int axis) const { return axis == 0 ? paddingLeft : paddingTop; }

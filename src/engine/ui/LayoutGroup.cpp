@@ -24,7 +24,7 @@ std::vector<RectTransform*>& LayoutGroup::Children(RectTransform& self) {
     out.clear();
     for (const auto& child : self.gameObject()->children()) {
         if (!child->activeSelf() || child->destroyed()) continue;
-        auto* rt = dynamic_cast<RectTransform*>(child->transform());
+        auto* rt = child->transform()->As<RectTransform>();
         if (!rt) continue;
         if (auto* le = child->GetComponent<LayoutElement>(); le && le->enabled() && le->ignoreLayout) continue;
         out.push_back(rt);
@@ -32,12 +32,13 @@ std::vector<RectTransform*>& LayoutGroup::Children(RectTransform& self) {
     return out;
 }
 
-void LayoutGroup::Place(RectTransform& child, int axis, float inset, float size) {
-    child.SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, inset, size);
+void LayoutGroup::Place(RectTransform& child, const Rect& groupRect, int axis, float inset, float size) {
+    child.SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, inset, size,
+                                        groupRect);
 }
 
-float LayoutGroup::CurrentSize(RectTransform& child, int axis) {
-    Vec2 s = child.rect().size();
+float LayoutGroup::CurrentSize(RectTransform& child, const Rect& groupRect, int axis) {
+    Vec2 s = child.RectInParent(groupRect).size();
     return axis == 0 ? s.x : s.y;
 }
 

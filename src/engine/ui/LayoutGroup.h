@@ -28,10 +28,11 @@ public:
 protected:
     // The children that take part, into reused storage.
     std::vector<RectTransform*>& Children(RectTransform& self);
-    // Puts `child` `inset` from the group's left or top edge, `size` long.
-    static void Place(RectTransform& child, int axis, float inset, float size);
-    // The child's current rectangle size on `axis`.
-    static float CurrentSize(RectTransform& child, int axis);
+    // Puts `child` `inset` from the group's left or top edge, `size` long;
+    // `groupRect` is the group's own rectangle (the child's parent's).
+    static void Place(RectTransform& child, const Rect& groupRect, int axis, float inset, float size);
+    // The child's current rectangle size on `axis`, given the group's own rectangle.
+    static float CurrentSize(RectTransform& child, const Rect& groupRect, int axis);
 
 private:
     Transient<std::vector<RectTransform*>> children_;

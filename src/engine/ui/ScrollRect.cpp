@@ -41,7 +41,8 @@ float RubberDelta(float overStretch, float viewSize) {
 
 RectTransform* ScrollRect::viewRect() const {
     if (RectTransform* v = viewport.get()) return v;
-    return dynamic_cast<RectTransform*>(transform());
+    Transform* t = transform();
+    return t ? t->As<RectTransform>() : nullptr;
 }
 
 Vec2 ScrollRect::ContentPosition() const {

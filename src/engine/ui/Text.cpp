@@ -25,7 +25,8 @@ TextSettings Text::CurrentSettings(Vec2 size) const {
 }
 
 const TextLayout& Text::Layout() {
-    auto* rt = dynamic_cast<RectTransform*>(transform());
+    Transform* t = transform();
+    auto* rt = t ? t->As<RectTransform>() : nullptr;
     return Layout(rt ? rt->rect().size() : Vec2{});
 }
 
