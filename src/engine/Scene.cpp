@@ -141,7 +141,7 @@ void Scene::Frame(double realSeconds) {
             FrameGuard::Call(c, &Component::Start, "Start");
             if (!stillSteps(c)) continue;
         }
-        FrameGuard::Call(c, &Component::Update, "Update");
+        FrameGuard::Run(c, "Update", [c] { c->Update(); });
     }
     FrameGuard::Run("Scene", "routines", [this] { routines_.Tick(Time::deltaTime, Time::unscaledDeltaTime); });
     RunHooks(FramePhase::Routines);
