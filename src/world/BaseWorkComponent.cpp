@@ -164,11 +164,18 @@ void BaseWorkComponent::OnUpdate() {
 }
 
 void BaseWorkComponent::ShowUnlockTime() {
-    if (!WorkShop || !WorkShop->WaitUnlock() || !nd_unlockTime || !lb_unlockTime) return;
+    if (!WorkShop || !WorkShop->WaitUnlock() || !nd_unlockTime || !lb_unlockTime) {
+        shownUnlock_->second = -1;
+        return;
+    }
+    const int64_t left = WorkShop->EndUnlockTime() - engine::Clock::Now();
+    const int64_t second = WorldText::CountdownSecond(left);
+    if (second == shownUnlock_->second) return;
     std::string& s = *text_;
     s.clear();
-    WorldText::AppendCountdown(s, WorkShop->EndUnlockTime() - engine::Clock::Now());
+    WorldText::AppendCountdown(s, left);
     lb_unlockTime->SetText(s);
+    shownUnlock_->second = second;
 }
 
 void BaseWorkComponent::ShowLevelSpeed() {

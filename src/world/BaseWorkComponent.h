@@ -81,4 +81,9 @@ private:
     void OnSpeedUp() { RefreshLevelInfo(); }
 
     engine::Transient<std::string> text_;
+    // The second the unlock countdown label shows (-1: none yet).
+    struct ShownCountdown {
+        int64_t second = -1;
+    };
+    engine::Transient<ShownCountdown> shownUnlock_;
 };

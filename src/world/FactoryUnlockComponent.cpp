@@ -40,11 +40,19 @@ void FactoryUnlockComponent::OnUpdate() { ShowUnlockTime(); }
 
 void FactoryUnlockComponent::ShowUnlockTime() {
     FactoryInfo* f = Factory();
-    if (!f || !f->WaitUnlock()) return;
+    engine::Text* label = f && f->WaitUnlock() ? lb_unlockTime.get() : nullptr;
+    if (!label) {
+        shownUnlock_->second = -1;
+        return;
+    }
+    const int64_t left = f->EndUnlockTime() - engine::Clock::Now();
+    const int64_t second = WorldText::CountdownSecond(left);
+    if (second == shownUnlock_->second) return;
     std::string& s = *text_;
     s.clear();
-    WorldText::AppendCountdown(s, f->EndUnlockTime() - engine::Clock::Now());
-    WorldText::Set(lb_unlockTime.get(), s);
+    WorldText::AppendCountdown(s, left);
+    label->SetText(s);
+    shownUnlock_->second = second;
 }
 
 void FactoryUnlockComponent::OnFactoryWaitUnlock(int id) {

@@ -34,4 +34,9 @@ public:
 private:
     FactoryInfo* Factory() const;
     engine::Transient<std::string> text_;
+    // The second the countdown label shows (-1: none yet).
+    struct ShownCountdown {
+        int64_t second = -1;
+    };
+    engine::Transient<ShownCountdown> shownUnlock_;
 };

@@ -20,8 +20,10 @@ void WorldText::AppendInt(std::string& out, long long value) {
     out.append(buf, r.ptr);
 }
 
+int64_t WorldText::CountdownSecond(int64_t ticks) { return ticks > 0 ? ticks / engine::kTicksPerSecond : 0; }
+
 void WorldText::AppendCountdown(std::string& out, int64_t ticks) {
-    const int64_t seconds = ticks > 0 ? ticks / engine::kTicksPerSecond : 0;
+    const int64_t seconds = CountdownSecond(ticks);
     const int parts[3] = {static_cast<int>(seconds / 3600 % 24), static_cast<int>(seconds / 60 % 60),
                           static_cast<int>(seconds % 60)};
     for (int i = 0; i < 3; ++i) {

@@ -17,6 +17,9 @@ public:
     // A remaining time span of `ticks` (100 ns) as HH:MM:SS; days are dropped
     // and a span that has run out reads 00:00:00.
     static void AppendCountdown(std::string& out, int64_t ticks);
+    // The whole seconds a countdown of `ticks` shows (0 once it has run out);
+    // the label changes only when this does.
+    static int64_t CountdownSecond(int64_t ticks);
     static void AppendInt(std::string& out, long long value);
     // Sets the label when it exists.
     static void Set(engine::Text* label, const std::string& text);

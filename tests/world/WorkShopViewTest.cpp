@@ -190,6 +190,24 @@ TEST_F(WorldTest, AWaitOfTwentyFiveHoursReadsOneHour) {
     EXPECT_EQ(TextOf(Row(2)->lb_unlockTime), "01:00:00");
 }
 
+TEST_F(WorldTest, TheUnlockCountdownFollowsTheClockSecondBySecond) {
+    StartWorld([] { Open(1, 1); });
+    WorkShop& shop = Shop(2);
+    shop.SetEndUnlockTime(engine::Clock::Now() + 10LL * engine::kTicksPerSecond);
+    shop.SetWaitUnlock(true);
+    const std::pair<double, const char*> steps[] = {
+        {0.0, "00:00:10"}, {0.4, "00:00:09"}, {0.5, "00:00:09"}, {0.2, "00:00:08"}, {7.0, "00:00:01"}};
+    for (auto [seconds, text] : steps) {
+        clock.AdvanceSeconds(seconds);
+        Frames(1);
+        EXPECT_EQ(TextOf(Row(2)->lb_unlockTime), text) << "after " << seconds << " s more";
+    }
+    // A new end time shows at once.
+    shop.SetEndUnlockTime(engine::Clock::Now() + 3600LL * engine::kTicksPerSecond);
+    Frames(1);
+    EXPECT_EQ(TextOf(Row(2)->lb_unlockTime), "01:00:00");
+}
+
 TEST_F(WorldTest, ResetPanelShowsOnceEveryWorkshopIsOpen) {
     StartWorld([] { Open(1, 9); });
     BaseFactoryComponent* view = FactoryView(1);
