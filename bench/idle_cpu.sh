@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
 # CPU the game spends in its window while the player looks at a still Battle
 # screen, against a minimal SDL2 program that clears and presents at the same
-# frame cap for the same time. Both run in turns under the same X server, so
-# they see the same machine; the ratio is game ÷ minimal.
+# frame cap in a window of the same size for the same time. Both run in turns
+# under the same X server, so they see the same machine; the ratio is
+# game ÷ minimal.
 #
-#   bash bench/idle_cpu.sh [BUILD_DIR] [--seconds S] [--fps F] [--rounds R] [--max RATIO] [--products]
+#   bash bench/idle_cpu.sh [BUILD_DIR] [--seconds S] [--fps F] [--rounds R] [--settle SETTLE] [--max RATIO] [--products]
 #
 # BUILD_DIR (default build) holds gildworks and bench/gw_sdl_minimal of a
 # window build. Runs itself under xvfb-run when there is no display. Each
-# round measures S/R seconds of each program after it has settled; --max
+# round measures S/R seconds of each program after it has settled (the game:
+# SETTLE seconds after it reached Battle, default 18, so that the main
+# screen's entry effects are over and the world's decorative idle motion,
+# which holds still after 15 s without input, has come to rest); --max
 # makes the script fail when the ratio is above RATIO. --products first opens
 # the first workshop on the save through the headless driver (its world
 # button, then the unlock popup's OK), so the window shows its products
-# flowing to the ship while nobody touches it.
+# flowing to the ship while nobody touches it (with no offline earnings, so
+# that no popup covers the world).
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -22,6 +27,7 @@ fps=60
 rounds=2
 max=""
 products=0
+settle=18
 args=("$@")
 while [[ $# -gt 0 ]]; do
   case "$1" in
@@ -29,6 +35,7 @@ while [[ $# -gt 0 ]]; do
     --fps) fps="$2"; shift 2 ;;
     --rounds) rounds="$2"; shift 2 ;;
     --max) max="$2"; shift 2 ;;
+    --settle) settle="$2"; shift 2 ;;
     --products) products=1; shift ;;
     -*) echo "idle_cpu.sh: unknown option '$1'" >&2; exit 2 ;;
     *) build="$1"; shift ;;
@@ -59,6 +66,17 @@ if ((products)); then
     echo "idle_cpu.sh: preparing the save failed:" >&2; grep '"error"' "$work/prepare.log" >&2; exit 1
   fi
 fi
+# Back on a save after time away, the game greets the player with the offline
+# popup over the world. The products run measures the world itself: its
+# assets are the game's own with no offline earnings, so no popup opens.
+assets="$here/assets"
+if ((products)); then
+  assets="$work/assets"
+  cp -r "$here/assets" "$assets"
+  sed -i 's/"MaxOfflineTime": *[0-9]*/"MaxOfflineTime": 0/' "$assets/Config/General.json"
+  grep -q '"MaxOfflineTime": 0' "$assets/Config/General.json" ||
+    { echo "idle_cpu.sh: cannot turn the offline earnings off in the copied tables" >&2; exit 1; }
+fi
 slice=$(awk -v s="$seconds" -v r="$rounds" 'BEGIN { printf "%.3f", s / r }')
 
 # User + system CPU of a process and all its threads so far, in clock ticks.
@@ -75,17 +93,11 @@ measure() {
 
 game_ticks=0
 minimal_ticks=0
+size=""
 for ((round = 1; round <= rounds; round++)); do
-  "$minimal" --present "$fps" "$(awk -v s="$slice" 'BEGIN { print s + 4 }')" &
-  mpid=$!
-  sleep 2
-  t=$(measure "$mpid")
-  minimal_ticks=$((minimal_ticks + t))
-  wait "$mpid"
-
   data="$work/data$round"
   if ((products)); then cp -r "$work/prepared" "$data"; fi
-  "$game" --data-dir "$data" --assets "$here/assets" >"$work/game$round.log" 2>&1 &
+  "$game" --data-dir "$data" --assets "$assets" >"$work/game$round.log" 2>&1 &
   gpid=$!
   for _ in $(seq 1 300); do
     grep -q "switch state: Battle" "$work/game$round.log" && break
@@ -93,19 +105,29 @@ for ((round = 1; round <= rounds; round++)); do
     sleep 0.1
   done
   grep -q "switch state: Battle" "$work/game$round.log" || { echo "idle_cpu.sh: the game never reached Battle" >&2; kill "$gpid"; exit 1; }
-  # Let the entry effects of the main screen finish.
-  sleep 3
+  # Let the entry effects of the main screen finish and the idle motion rest.
+  sleep "$settle"
   t=$(measure "$gpid")
   game_ticks=$((game_ticks + t))
   kill -TERM "$gpid"
   wait "$gpid" || true
+  # The baseline presents a window of the game's own size.
+  size=$(grep -o 'window [0-9]*x[0-9]*' "$work/game$round.log" | head -1 | awk '{ print $2 }')
+  [[ -n "$size" ]] || { echo "idle_cpu.sh: the game's log does not give its window size" >&2; exit 1; }
+
+  "$minimal" --present "$fps" "$(awk -v s="$slice" 'BEGIN { print s + 4 }')" "${size%x*}" "${size#*x}" &
+  mpid=$!
+  sleep 2
+  t=$(measure "$mpid")
+  minimal_ticks=$((minimal_ticks + t))
+  wait "$mpid"
 done
 
 what=""
 if ((products)); then what=" with products flowing"; fi
-awk -v g="$game_ticks" -v m="$minimal_ticks" -v hz="$tick" -v s="$seconds" -v f="$fps" -v max="$max" -v what="$what" 'BEGIN {
+awk -v size="$size" -v g="$game_ticks" -v m="$minimal_ticks" -v hz="$tick" -v s="$seconds" -v f="$fps" -v max="$max" -v what="$what" 'BEGIN {
   gs = g / hz; ms = m / hz
-  printf "idle in Battle%s for %g s at %d fps: game %.2f s CPU, minimal SDL2 program %.2f s CPU\n", what, s, f, gs, ms
+  printf "idle in Battle%s for %g s at %d fps in a %s window: game %.2f s CPU, minimal SDL2 program %.2f s CPU\n", what, s, f, size, gs, ms
   if (m <= 0) { print "idle_cpu.sh: the minimal program used no measurable CPU; use more seconds"; exit 1 }
   r = g / m
   printf "ratio game / minimal: %.3f\n", r

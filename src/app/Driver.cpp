@@ -82,7 +82,11 @@ json Driver::Execute(const std::string& line) {
         if (cmd == "clock") return MoveClock(args);
         if (cmd == "state") {
             if (!args.empty()) throw engine::DriverError("state takes no arguments");
-            return engine::StateReport::Collect();
+            json report = engine::StateReport::Collect();
+            if (const engine::Platform* platform = app_.platform())
+                report["frames"] = {{"presented", platform->framesPresented()},
+                                    {"skipped", platform->framesSkipped()}};
+            return report;
         }
         if (cmd == "restart") return Restart();
         if (cmd == "screenshot") return Screenshot(args);

@@ -61,6 +61,10 @@ public:
     // The measures of the font the interface is drawn with.
     virtual const FontMetrics& fontMetrics() const = 0;
     virtual bool inBackground() const = 0;
+    // Frames drawn and shown so far, and frames that would have looked like
+    // the one on screen and were not drawn (both 0 without a window).
+    virtual long framesPresented() const { return 0; }
+    virtual long framesSkipped() const { return 0; }
     // Drawn with Dear ImGui each presented frame (the debug panel); empty: none.
     virtual void SetDebugPanel(std::function<void()> draw) = 0;
     // Closes the window (also done by the destructor).

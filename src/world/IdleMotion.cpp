@@ -18,13 +18,15 @@ void IdleMotion::OnEnable() {
         const engine::Vec3 end = start + spin * turn;
         engine::Tween::LocalRotate(t, end, turn, engine::RotateMode::FastBeyond360)
             .SetEase(engine::Ease::Linear)
-            .SetLoops(-1);
+            .SetLoops(-1)
+            .SetRestsWhenQuiet();
     }
     if (bobHeight != 0.f && bobPeriod > 0.f)
         engine::Tween::LocalMoveY(t, restPosition_.y + bobHeight, bobPeriod * 0.5f)
             .SetEase(engine::Ease::InOutQuad)
             .SetDelay(delay)
-            .SetLoops(-1, engine::LoopType::Yoyo);
+            .SetLoops(-1, engine::LoopType::Yoyo)
+            .SetRestsWhenQuiet();
 }
 
 void IdleMotion::OnDisable() {

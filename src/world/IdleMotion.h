@@ -4,7 +4,10 @@
 
 // Gentle motion of an idle machine part, with looping tweens: a steady spin
 // about one of its own axes and a slow bob up and down. Starts when the part
-// is shown and stops (back at rest) when it is hidden.
+// is shown and stops (back at rest) when it is hidden. The motion holds
+// where it is while the player leaves the game untouched for a while
+// (Input::quietRestSeconds) and plays on at the next touch, so an
+// untouched screen stops changing and costs no drawing.
 class IdleMotion : public BaseMonBehaviour {
     GW_COMPONENT(IdleMotion)
 public:

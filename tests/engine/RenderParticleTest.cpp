@@ -7,6 +7,8 @@
 #include "engine/Time.h"
 #include "engine/TemplateLoader.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputQueue.h"
 
 #include <nlohmann/json.hpp>
 
@@ -260,6 +262,31 @@ TEST_F(ParticleTest, TemplatesStartFromAPresetAndAdjustIt) {
         EXPECT_NE(std::string(e.what()).find("boom"), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("levelUp"), std::string::npos) << e.what();
     }
+}
+
+TEST_F(ParticleTest, ALoopingEffectStopsEmittingWhileThePlayerIsQuietAndTakesUpAgainAtTheNextTouch) {
+    Input::Reset();
+    ParticleSystem* loop = Effect("Smoke");
+    ASSERT_TRUE(loop->ApplyPreset("smoke"));
+    ParticleSystem* once = Effect("Burst");
+    once->looping = false;
+    once->duration = 100.f;
+    once->emissionRate = 5.f;
+    once->startLifetime = 1.f;
+    loop->Play();
+    once->Play();
+    Frames(60 * 14);
+    EXPECT_GT(loop->particleCount(), 0);
+    Frames(60 * 6);  // 20 s: quiet for 5 s, longer than a plume lives
+    EXPECT_EQ(loop->particleCount(), 0) << "the plume died out";
+    EXPECT_TRUE(loop->isPlaying()) << "still playing, ready to take up again";
+    EXPECT_GT(once->particleCount(), 0) << "an effect that does not loop is no decoration";
+    InputQueue::Push(PointerEvent::Finger(PointerEvent::Kind::Down, {1, 1}));
+    Frames(30);
+    EXPECT_GT(loop->particleCount(), 0);
+    InputQueue::Push(PointerEvent::Finger(PointerEvent::Kind::Up, {1, 1}));
+    Frames(1);
+    Input::Reset();
 }
 
 }  // namespace

@@ -1,4 +1,8 @@
+#include <functional>
 #include "TweenFixture.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputQueue.h"
+#include "engine/input/Keys.h"
 
 using engine::Ease;
 using engine::LoopType;
@@ -78,6 +82,45 @@ TEST(MotionMath, RotateTurnsAboutTheObjectsOwnAxes) {
     w.SetLocalEulerAngles({0, 0, 90});
     w.Rotate({0, 90, 0}, engine::Transform::Space::World);  // about the world's y
     ExpectNear(w.localRotation * Vec3{0, 1, 0}, {0, 0, 1}, 1e-4f);
+}
+
+// Decorative loops hold where they are while the player leaves the game
+// untouched, and play on from there at the next touch or key; other tweens
+// never rest.
+TEST_F(TweenLoopTest, DecorativeLoopsHoldWhileThePlayerIsQuietAndPlayOnFromThereAtTheNextInput) {
+    engine::Input::Reset();
+    engine::GameObject* idle = Make("idle");
+    engine::GameObject* busy = Make("busy");
+    Tween::LocalMoveX(idle->transform(), 1.f, 1.f).SetEase(Ease::Linear).SetLoops(-1).SetRestsWhenQuiet();
+    Tween::LocalMoveX(busy->transform(), 1.f, 1.f).SetEase(Ease::Linear).SetLoops(-1);
+    auto x = [](engine::GameObject* g) { return g->transform()->localPosition.x; };
+    ASSERT_EQ(engine::Input::quietRestSeconds, 15.f);
+    Run(14.75f);
+    EXPECT_NEAR(x(idle), 0.75f, 1e-3f);
+    Run(2.25f);  // quiet from 15 s on
+    EXPECT_NEAR(x(idle), 0.9375f, 1e-3f) << "held at its last step before 15 s";
+    EXPECT_NEAR(x(busy), 0.f, 1e-3f) << "17 s: a plain loop plays on";
+    const struct {
+        const char* what;
+        std::function<void()> wake;
+    } wakes[] = {
+        {"a touch", [] { engine::InputQueue::Push(engine::PointerEvent::Finger(engine::PointerEvent::Kind::Down, {5, 5})); }},
+        {"a key", [] { engine::Keys::Press(engine::Keys::Key::Back); }},
+    };
+    float held = x(idle);
+    for (const auto& w : wakes) {
+        SCOPED_TRACE(w.what);
+        w.wake();
+        Run(0.25f);
+        EXPECT_NEAR(x(idle), std::fmod(held + 0.25f, 1.f), 1e-3f) << "plays on from where it held";
+        engine::InputQueue::Push(engine::PointerEvent::Finger(engine::PointerEvent::Kind::Up, {5, 5}));
+        Run(15.f + 1.f);
+        held = x(idle);
+        Run(1.f);
+        EXPECT_NEAR(x(idle), held, 1e-6f) << "quiet again: holds";
+    }
+    engine::Input::Reset();
+    engine::Keys::Reset();
 }
 
 }  // namespace

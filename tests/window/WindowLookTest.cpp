@@ -1,6 +1,7 @@
 // The world's look and the sprite atlas on a real (software) GL context: run under Xvfb.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,12 +17,15 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/ProceduralSprites.h"
 #include "engine/render/Sky.h"
+#include "engine/sdl/GlRenderer.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PreviewView.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIDrawList.h"
 #include "engine/ui/UIRenderCollector.h"
 
@@ -270,6 +274,99 @@ TEST_F(WindowLookTest, TheSpriteAtlasHoldsEveryScreenInTurnAndNeverDrawsASpriteU
     EXPECT_GT(crowded.spritesDeferred, 0);
     const RenderStats& again = Draw();
     EXPECT_EQ(again.uiUploads, 1) << "the frame after is built again to try";
+}
+
+}  // namespace
+
+namespace {
+
+// A frame drawn again only where it changed shows exactly the pixels the
+// whole frame drawn anew shows: for each kind of change, the partly drawn
+// frame is read back and compared with a whole redraw of the same state.
+TEST_F(WindowLookTest, AFrameDrawnOnlyWhereItChangedMatchesTheWholeFrameDrawnAnew) {
+    auto& gl = dynamic_cast<GlRenderer&>(platform_->renderer());
+    Camera* cam = LevelCamera();
+    cam->gameObject()->AddComponent<Sky>();
+    scene->CreateObject("Sun")->AddComponent<Light>();
+    Shape("Floor", ShapeKind::Box, {0, -2, 0}, {12, 0.5f, 8}, {0.5f, 0.5f, 0.55f, 1});
+    MeshRenderer* mover = Shape("Mover", ShapeKind::RoundedBox, {-3, 0, 0}, {1, 1, 1}, {0.9f, 0.3f, 0.2f, 1});
+    mover->gameObject()->AddComponent<BlobShadow>();
+    MeshRenderer* glass = Shape("Glass", ShapeKind::Cylinder, {2, 0, -1}, {1.5f, 3, 1.5f}, {0.4f, 0.7f, 1, 0.5f});
+    MeshRenderer* far = Shape("Far", ShapeKind::Sphere, {3, 2, 4}, {2, 2, 2}, {0.2f, 0.8f, 0.3f, 1});
+
+    GameObject* ui = scene->CreateObject("UI", nullptr, true);
+    ui->AddComponent<Canvas>();
+    auto element = [&](const char* name, Vec2 size, Vec2 pos, Color color) {
+        GameObject* g = scene->CreateObject(name, ui, true);
+        auto* rt = static_cast<RectTransform*>(g->transform());
+        rt->sizeDelta = size;
+        rt->SetAnchoredPosition(pos);
+        g->AddComponent<Image>()->color = color;
+        return g;
+    };
+    GameObject* bar = element("Bar", {700, 120}, {0, 500}, {0.1f, 0.15f, 0.3f, 1});
+    GameObject* badge = element("Badge", {160, 160}, {-200, -300}, {1, 0.8f, 0.2f, 1});
+    GameObject* under = element("Under", {200, 200}, {150, -250}, {0.9f, 0.2f, 0.6f, 0.8f});
+    GameObject* over = element("Over", {200, 200}, {220, -320}, {0.2f, 0.9f, 0.6f, 0.8f});
+    GameObject* popup = element("Popup", {300, 120}, {0, 150}, {1, 1, 1, 0.9f});
+    popup->SetActive(false);
+    GameObject* labelObject = scene->CreateObject("Label", bar, true);
+    static_cast<RectTransform*>(labelObject->transform())->sizeDelta = {600, 100};
+    auto* label = labelObject->AddComponent<Text>();
+    label->fontSize = 48;
+    label->SetText("1.25K");
+    auto* burst = scene->CreateObject("Burst")->AddComponent<ParticleSystem>();
+    burst->ApplyPreset("landing");
+    burst->transform()->localPosition = {0, 1, 0};
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool inParts;  // drawn in parts (else whole)
+    };
+    const std::vector<Case> cases = {
+        {"a shape moves clear of where it was", [&] { far->transform()->localPosition.x -= 5.f; }, true},
+        {"a shape moves and its shadow with it", [&] { mover->transform()->localPosition.x += 0.7f; }, true},
+        {"a see-through shape changes colour", [&] { glass->color = {1, 0.6f, 0.2f, 0.4f}; }, true},
+        {"a label reads another number", [&] { label->SetText("1.26K"); }, true},
+        {"an element changes colour", [&] { badge->GetComponent<Image>()->color = {0.3f, 1, 0.3f, 1}; }, true},
+        {"an element moves clear of where it was",
+         [&] { static_cast<RectTransform*>(badge->transform())->SetAnchoredPosition({-200, 300}); }, true},
+        {"an element appears", [&] { popup->SetActive(true); }, true},
+        {"an element goes", [&] { popup->SetActive(false); }, true},
+        {"particles burst", [&] { burst->Burst(16); }, true},
+        {"the particles move on", [] {}, true},
+        {"two overlapping elements swap places in the drawing order",
+         [&] { under->transform()->SetAsLastSibling(); }, false},
+        {"a shape is hidden", [&] { mover->gameObject()->SetActive(false); }, true},
+        {"the camera moves", [&] { cam->transform()->localPosition.x += 0.5f; }, false},
+    };
+    (void)over;
+    Draw();
+    Draw();
+    RgbaImage parts;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        Draw();
+        parts = frame;
+        EXPECT_EQ(gl.damage().whole(), !c.inParts);
+        if (c.inParts) EXPECT_FALSE(gl.damage().rects().empty()) << "drawn in parts";
+        // The same state drawn whole.
+        ASSERT_TRUE(gl.PrepareFrame(*scene, &list, Screen::width, Screen::height, true));
+        gl.DrawFrame(*scene, &list);
+        gl.EndFrame();
+        ASSERT_TRUE(gl.ReadPixels(frame));
+        ASSERT_EQ(parts.pixels.size(), frame.pixels.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < frame.pixels.size(); ++i) differing += parts.pixels[i] != frame.pixels[i];
+        EXPECT_EQ(differing, 0u);
+    }
+    // Nothing changed (the particles gone): nothing is drawn.
+    burst->Clear();
+    Draw();
+    Draw();
+    EXPECT_TRUE(gl.damage().unchanged());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/input/Input.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -16,6 +17,7 @@ constexpr int kNoFinger = -1;
 struct InputState {
     std::array<Touch, kMaxTouches> touches{};
     int touchCount = 0;
+    float lastActivity = 0.f;  // Time::unscaledTime of the last input
     std::array<bool, kMouseButtons> held{}, down{}, up{};
     Vec2 mouse{};
     DeviceType device = DeviceType::Desktop;
@@ -188,7 +190,17 @@ void Input::Update() {
     size_t applied = 0;
     while (applied < queue.size() && !BelongsToNextStep(queue[applied])) Apply(queue[applied++]);
     queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(applied));
+    bool held = s.touchCount > 0;
+    for (bool b : s.held) held = held || b;
+    if (applied > 0 || held) s.lastActivity = Time::unscaledTime;
 }
+
+float Input::quietSeconds() {
+    EnsureUpdated();
+    return std::max(Time::unscaledTime - S().lastActivity, 0.f);
+}
+
+void Input::NoteActivity() { S().lastActivity = Time::unscaledTime; }
 
 void Input::EnsureUpdated() {
     if (S().steppedFrame != Time::frameCount) Update();
@@ -201,6 +213,7 @@ void Input::Reset() {
     s = InputState{};
     s.device = device;
     s.simulateMouse = simulate;
+    s.lastActivity = Time::unscaledTime;
     InputQueue::Clear();
 }
 

@@ -40,6 +40,18 @@ public:
     static bool simulateMouseWithTouches();
     static void SetSimulateMouseWithTouches(bool on);
 
+    // Seconds of unscaled time since the player last did anything: a pointer
+    // event arrived, a finger or mouse button is held, or a key was pressed.
+    // Counts from the start of the run (or the last Reset) before any input.
+    static float quietSeconds();
+    // How long the player must leave the game untouched before decorative
+    // motion (looping idle tweens, looping particle effects) holds still, so
+    // that an untouched screen stops changing and costs no drawing.
+    static inline float quietRestSeconds = 15.f;
+    static bool restingQuiet() { return quietSeconds() >= quietRestSeconds; }
+    // Marks now as the player's last activity (keys, which Input does not see).
+    static void NoteActivity();
+
     // Advances the state by one frame now.
     static void Update();
     // Advances it unless it already advanced in this frame (Time::frameCount).

@@ -1,6 +1,7 @@
 #include "engine/input/Keys.h"
 
 #include "engine/Time.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 namespace {
@@ -26,6 +27,7 @@ void Keys::Press(Key key) {
     Pending& p = g_pending[static_cast<int>(key)];
     p.pressed = true;
     p.frame = Time::frameCount;
+    Input::NoteActivity();
 }
 
 bool Keys::TakePress(Key key) {

@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/TemplateLoader.h"
 #include "engine/Time.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 
@@ -95,6 +96,10 @@ void ParticleSystem::Simulate(float dt) {
         ++i;
     }
     if (!st_->playing) return;
+    // A looping effect is decoration: while the player leaves the game
+    // untouched it emits nothing (the particles out live their lives), and
+    // it takes up again at the next input.
+    if (st_->emitting && looping && Input::restingQuiet()) return;
     if (st_->emitting) {
         float cycle = std::max(duration, 1e-3f);
         float remaining = step;

@@ -96,6 +96,7 @@ void RenderQueue::Walk(const GameObject* g, const Mat4& parent) {
                 s.halfSize = {0.5f * blob->size.x * std::fabs(scale.x), 0.5f * blob->size.y * std::fabs(scale.z)};
                 s.opacity = std::min(blob->opacity, 1.f);
                 s.layer = blob->layer;
+                s.source = blob;
             }
         }
     }
@@ -111,6 +112,7 @@ void RenderQueue::Walk(const GameObject* g, const Mat4& parent) {
         item.layer = renderer->layer;
         item.unlit = renderer->unlit;
         item.transparent = renderer->color.a < 1.f || item.colorTop.a < 1.f;
+        item.source = renderer;
     }
     for (const auto& ch : g->children()) Walk(ch.get(), world);
 }

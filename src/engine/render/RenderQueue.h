@@ -29,12 +29,15 @@ public:
         int layer = 0;
         bool unlit = false;
         bool transparent = false;
+        // The renderer it comes from (identity only: do not keep it past the frame).
+        const void* source = nullptr;
     };
     struct ShadowItem {
         Vec3 centre;     // on the ground, world space
         Vec2 halfSize;   // along world x and z
         float opacity = 0.f;
         int layer = 0;
+        const void* source = nullptr;  // the BlobShadow (identity only)
     };
     // The Light's terms (see Light for what each does).
     struct LightInfo {

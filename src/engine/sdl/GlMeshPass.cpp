@@ -198,6 +198,12 @@ void GlMeshPass::DrawRange(const RenderQueue& queue, size_t from, size_t to, Ren
     stats.meshInstances += static_cast<int>(to - from);
 }
 
+bool GlMeshPass::InPart(size_t item) const {
+    if (!itemPixels_ || item >= itemPixels_->size()) return true;
+    const PixelRect& r = (*itemPixels_)[item];
+    return r.x1 > part_.x0 && r.x0 < part_.x1 && r.y1 > part_.y0 && r.y0 < part_.y1;
+}
+
 void GlMeshPass::UseProgram(const RenderQueue& queue, const Camera& camera, const Mat4& viewProj) {
     program_.Use();
     glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.m);
@@ -223,12 +229,12 @@ void GlMeshPass::DrawOpaque(const RenderQueue& queue, const Camera& camera, cons
     glDisable(GL_BLEND);
     // Runs of consecutive items of one shape, on layers this camera draws.
     for (size_t i = 0; i < opaque;) {
-        if (!camera.DrawsLayer(items[i].layer)) {
+        if (!camera.DrawsLayer(items[i].layer) || !InPart(i)) {
             ++i;
             continue;
         }
         size_t j = i + 1;
-        while (j < opaque && items[j].shape == items[i].shape && camera.DrawsLayer(items[j].layer)) ++j;
+        while (j < opaque && items[j].shape == items[i].shape && camera.DrawsLayer(items[j].layer) && InPart(j)) ++j;
         DrawRange(queue, i, j, stats);
         i = j;
     }
@@ -245,13 +251,16 @@ void GlMeshPass::DrawSeeThrough(const RenderQueue& queue, const Camera& camera, 
     order_.clear();
     depth_.resize(items.size());
     for (size_t i = opaque; i < items.size(); ++i) {
-        if (!camera.DrawsLayer(items[i].layer)) continue;
+        if (!camera.DrawsLayer(items[i].layer) || !InPart(i)) continue;
         Vec3 c{items[i].model.at(0, 3), items[i].model.at(1, 3), items[i].model.at(2, 3)};
         depth_[i] = Vec3::Distance(c, eye);
         order_.push_back(i);
     }
     if (order_.empty()) return;
-    std::sort(order_.begin(), order_.end(), [this](size_t a, size_t b) { return depth_[a] > depth_[b]; });
+    // Ties keep list order, so a frame drawn again in parts draws them as before.
+    std::sort(order_.begin(), order_.end(), [this](size_t a, size_t b) {
+        return depth_[a] > depth_[b] || (depth_[a] == depth_[b] && a < b);
+    });
     UseProgram(queue, camera, viewProj);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Mat4.h"
+#include "engine/render/FrameDamage.h"
 #include "engine/render/MeshCache.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/RenderStats.h"
@@ -32,6 +33,14 @@ public:
     // The opaque shapes; then, once whatever lies on them is drawn, the see-through ones.
     void DrawOpaque(const RenderQueue& queue, const Camera& camera, const Mat4& viewProj, RenderStats& stats);
     void DrawSeeThrough(const RenderQueue& queue, const Camera& camera, const Mat4& viewProj, RenderStats& stats);
+    // While set, only items whose pixels (one rectangle per item of the
+    // queue, as this camera sees them) meet `part` are drawn: the frame is
+    // being drawn again in parts, and the rest cannot show in this one.
+    void SetPart(const std::vector<PixelRect>* itemPixels, const PixelRect& part) {
+        itemPixels_ = itemPixels;
+        part_ = part;
+    }
+    void ClearPart() { itemPixels_ = nullptr; }
 
 private:
     struct Instance {
@@ -49,6 +58,7 @@ private:
     void UseProgram(const RenderQueue& queue, const Camera& camera, const Mat4& viewProj);
     void PointInstances(size_t first);
     void DrawRange(const RenderQueue& queue, size_t from, size_t to, RenderStats& stats);
+    bool InPart(size_t item) const;
 
     GlProgram program_;
     GLint uViewProj_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uGroundAmbient_ = -1, uFill_ = -1, uRim_ = -1,
@@ -60,6 +70,8 @@ private:
     std::vector<Instance> instances_, uploaded_;
     std::vector<size_t> order_;  // see-through items, far to near
     std::vector<float> depth_;
+    const std::vector<PixelRect>* itemPixels_ = nullptr;
+    PixelRect part_;
 };
 
 }  // namespace engine

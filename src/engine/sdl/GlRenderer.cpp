@@ -76,10 +76,59 @@ void GlRenderer::BeginFrame(int width, int height) {
     ResizeTarget(width_, height_);
     glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
     glViewport(0, 0, width_, height_);
-    glDisable(GL_SCISSOR_TEST);
+    ScissorAll();
     glDepthMask(GL_TRUE);
     glClearColor(0.f, 0.f, 0.f, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::ScissorAll() {
+    if (!bounded_) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(bound_.x0, bound_.y0, bound_.width(), bound_.height());
+}
+
+void GlRenderer::ScissorWithin(int x, int y, int w, int h) {
+    glEnable(GL_SCISSOR_TEST);
+    if (bounded_) {
+        const int x0 = std::max(x, bound_.x0), y0 = std::max(y, bound_.y0);
+        const int x1 = std::min(x + w, bound_.x1), y1 = std::min(y + h, bound_.y1);
+        glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+    } else {
+        glScissor(x, y, w, h);
+    }
+}
+
+void GlRenderer::DrawFrame(const Scene& scene, const UIDrawList* ui) {
+    const auto& parts = damage_.rects();
+    const size_t passes = damage_.whole() || parts.empty() ? 1 : parts.size();
+    RenderStats total;
+    for (size_t i = 0; i < passes; ++i) {
+        bounded_ = !damage_.whole() && !parts.empty();
+        if (bounded_) bound_ = parts[i];
+        // Each part is drawn as the whole frame would be, inside its scissor,
+        // from what PrepareFrame gathered.
+        if (i > 0) prepared_ = true;
+        BeginFrame(Screen::width, Screen::height);
+        DrawScene(scene);
+        if (ui) DrawUI(*ui);
+        DrawOverlays(scene);
+        total.drawCalls += stats_.drawCalls;
+        total.meshInstances += stats_.meshInstances;
+        total.particles += stats_.particles;
+        total.uiQuads += stats_.uiQuads;
+        total.uploadBytes += stats_.uploadBytes;
+        total.uiUploads = std::max(total.uiUploads, stats_.uiUploads);
+        total.spritesDrawn = std::max(total.spritesDrawn, stats_.spritesDrawn);
+        total.spritesUntextured = std::max(total.spritesUntextured, stats_.spritesUntextured);
+        total.spritesDeferred = std::max(total.spritesDeferred, stats_.spritesDeferred);
+    }
+    stats_ = total;
+    bounded_ = false;
+    ScissorAll();
 }
 
 void GlRenderer::DrawCamera(const Camera& camera) {
@@ -87,10 +136,27 @@ void GlRenderer::DrawCamera(const Camera& camera) {
     int w = static_cast<int>(std::lround(camera.pixelWidth())), h = static_cast<int>(std::lround(camera.pixelHeight()));
     if (w <= 0 || h <= 0) return;
     glViewport(x, y, w, h);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, w, h);
+    ScissorWithin(x, y, w, h);
+    if (bounded_) {
+        // Drawing one part of the frame: shapes that lie outside it are left out.
+        const auto& cams = queue_.cameras();
+        for (size_t k = 0; k < cams.size() && k < views_.size(); ++k) {
+            if (cams[k] != &camera) continue;
+            if (itemPixels_.size() < cams.size()) itemPixels_.resize(cams.size());
+            if (pixelsReady_.size() < cams.size()) pixelsReady_.resize(cams.size(), 0);
+            if (!pixelsReady_[k]) {
+                auto& pixels = itemPixels_[k];
+                pixels.clear();
+                for (const auto& item : queue_.meshes()) pixels.push_back(FrameDamage::MeshPixels(views_[k], item));
+                pixelsReady_[k] = 1;
+            }
+            meshes_.SetPart(&itemPixels_[k], bound_);
+            break;
+        }
+    }
     DrawView(camera, camera.projectionMatrix() * camera.worldToCameraMatrix(), x, y, w, h);
-    glDisable(GL_SCISSOR_TEST);
+    meshes_.ClearPart();
+    ScissorAll();
     glViewport(0, 0, width_, height_);
 }
 
@@ -126,22 +192,17 @@ void GlRenderer::DrawPreview(const std::string& stage, const Rect& rect, const R
     Rect shown = clip ? Rect::Intersect(rect, *clip) : rect;
     if (w <= 0 || h <= 0 || shown.width <= 0.f || shown.height <= 0.f) return;
     glViewport(x, y, w, h);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(static_cast<int>(std::floor(shown.xMin())), static_cast<int>(std::floor(shown.yMin())),
-              static_cast<int>(std::ceil(shown.width)), static_cast<int>(std::ceil(shown.height)));
+    ScissorWithin(static_cast<int>(std::floor(shown.xMin())), static_cast<int>(std::floor(shown.yMin())),
+                  static_cast<int>(std::ceil(shown.width)), static_cast<int>(std::ceil(shown.height)));
     // The element's own shape, whatever the camera's viewport says.
     Mat4 proj = Mat4::Perspective(camera->fieldOfView, static_cast<float>(w) / static_cast<float>(h),
                                   camera->nearClipPlane, camera->farClipPlane);
     DrawView(*camera, proj * camera->worldToCameraMatrix(), x, y, w, h);
-    glDisable(GL_SCISSOR_TEST);
+    ScissorAll();
     glViewport(0, 0, width_, height_);
 }
 
-void GlRenderer::DrawScene(const Scene& scene) {
-    if (!prepared_) queue_.Collect(scene);
-    prepared_ = false;
-    collected_ = true;
-    meshes_.Upload(queue_, stats_);
+const Camera* GlRenderer::WorldCamera(const Scene& scene) const {
     // World-space canvases are seen through the main camera, the one the
     // event system hits them through.
     const Camera* world = Camera::main();
@@ -152,6 +213,15 @@ void GlRenderer::DrawScene(const Scene& scene) {
                 world = c;
                 break;
             }
+    return world;
+}
+
+void GlRenderer::DrawScene(const Scene& scene) {
+    if (!prepared_) queue_.Collect(scene);
+    prepared_ = false;
+    collected_ = true;
+    meshes_.Upload(queue_, stats_);
+    const Camera* world = WorldCamera(scene);
     if (world) {
         worldViewProj_ = world->projectionMatrix() * world->worldToCameraMatrix();
         hasWorldCamera_ = true;
@@ -183,8 +253,14 @@ void GlRenderer::EndFrame() {
     if (drawFbo_ != fbo_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
-        glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
+        if (damage_.whole() || damage_.rects().empty()) {
+            glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        } else {
+            // Outside the parts drawn again, the resolved frame is still right.
+            for (const PixelRect& r : damage_.rects())
+                glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
 }
@@ -197,55 +273,28 @@ void GlRenderer::PresentToWindow() {
     glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
 }
 
-// ---- does the next frame look like the last one? ------------------------
+// ---- what of the next frame differs from the last one? -----------------
 
 bool GlRenderer::CameraLook::operator==(const CameraLook& o) const {
     return std::memcmp(viewProj.m, o.viewProj.m, sizeof viewProj.m) == 0 && x == o.x && y == o.y && w == o.w &&
            h == o.h && clearFlags == o.clearFlags && background == o.background && cullingMask == o.cullingMask &&
-           overlay == o.overlay;
+           overlay == o.overlay && viewOnly == o.viewOnly;
 }
 
-bool GlRenderer::SameMesh(const RenderQueue::MeshItem& a, const RenderQueue::MeshItem& b) {
-    // The normal matrix follows from the model matrix, so it needs no compare.
-    return std::memcmp(a.model.m, b.model.m, sizeof a.model.m) == 0 && a.color == b.color && a.shape == b.shape &&
-           a.layer == b.layer && a.unlit == b.unlit && a.transparent == b.transparent;
-}
-
-bool GlRenderer::LooksLikeLastFrame(const UIDrawList* ui, int width, int height) {
-    if (!drawnOnce_ || width != lastWidth_ || height != lastHeight_) return false;
-    // Live particles move every frame; the frame after the last one must clear them.
-    if (!queue_.particleSystems().empty() || lastHadParticles_) return false;
-    if (ui != lastUi_ || (ui && ui->version() != lastUiVersion_)) return false;
+bool GlRenderer::FrameWideChange(int width, int height) const {
+    if (!drawnOnce_ || width != lastWidth_ || height != lastHeight_) return true;
     // Pictures left out of the last frame (no atlas room yet) are tried again.
-    if (ui && ui_.retryPending()) return false;
+    if (ui_.retryPending()) return true;
     // Other font measures lay the same labels out anew.
-    if (FontMetrics::generation() != lastFontGeneration_) return false;
-    if (!(cameraLooks_ == lastCameraLooks_)) return false;
+    if (FontMetrics::generation() != lastFontGeneration_) return true;
+    if (!(cameraLooks_ == lastCameraLooks_)) return true;
     const RenderQueue::LightInfo& light = queue_.light();
-    if (!(light.direction == lastLight_.direction) || !(light.color == lastLight_.color) ||
-        !(light.ambient == lastLight_.ambient))
-        return false;
-    const auto& meshes = queue_.meshes();
-    if (meshes.size() != lastMeshes_.size()) return false;
-    for (size_t i = 0; i < meshes.size(); ++i)
-        if (!SameMesh(meshes[i], lastMeshes_[i])) return false;
-    return true;
+    return !(light.direction == lastLight_.direction) || !(light.color == lastLight_.color) ||
+           !(light.ambient == lastLight_.ambient) || !(light.groundAmbient == lastLight_.groundAmbient) ||
+           !(light.fillColor == lastLight_.fillColor) || !(light.rimColor == lastLight_.rimColor);
 }
 
-void GlRenderer::RememberLook(const UIDrawList* ui, int width, int height) {
-    drawnOnce_ = true;
-    lastWidth_ = width;
-    lastHeight_ = height;
-    lastUi_ = ui;
-    lastUiVersion_ = ui ? ui->version() : 0;
-    lastFontGeneration_ = FontMetrics::generation();
-    lastCameraLooks_.assign(cameraLooks_.begin(), cameraLooks_.end());
-    lastMeshes_.assign(queue_.meshes().begin(), queue_.meshes().end());
-    lastLight_ = queue_.light();
-    lastHadParticles_ = !queue_.particleSystems().empty();
-}
-
-bool GlRenderer::PrepareFrame(const Scene& scene, const UIDrawList* ui, int width, int height) {
+bool GlRenderer::PrepareFrame(const Scene& scene, const UIDrawList* ui, int width, int height, bool whole) {
     width = std::max(width, 1);
     height = std::max(height, 1);
     // Camera viewports are fractions of the surface the frame is drawn on.
@@ -254,6 +303,8 @@ bool GlRenderer::PrepareFrame(const Scene& scene, const UIDrawList* ui, int widt
     queue_.Collect(scene);
     prepared_ = true;
     cameraLooks_.clear();
+    views_.clear();
+    const Camera* world = WorldCamera(scene);
     for (const Camera* c : queue_.cameras()) {
         CameraLook& look = cameraLooks_.emplace_back();
         look.viewProj = c->projectionMatrix() * c->worldToCameraMatrix();
@@ -265,10 +316,28 @@ bool GlRenderer::PrepareFrame(const Scene& scene, const UIDrawList* ui, int widt
         look.background = c->backgroundColor;
         look.cullingMask = c->cullingMask;
         look.overlay = c->overlay;
+        look.viewOnly = c->viewOnly;
+        FrameDamage::View& view = views_.emplace_back();
+        view.viewProj = look.viewProj;
+        view.x = look.x;
+        view.y = look.y;
+        view.w = look.w;
+        view.h = look.h;
+        view.cullingMask = c->cullingMask;
+        view.viewOnly = c->viewOnly;
     }
-    if (LooksLikeLastFrame(ui, width, height)) return false;
-    RememberLook(ui, width, height);
-    return true;
+    Mat4 worldViewProj;
+    if (world) worldViewProj = world->projectionMatrix() * world->worldToCameraMatrix();
+    whole = whole || FrameWideChange(width, height);
+    std::fill(pixelsReady_.begin(), pixelsReady_.end(), 0);
+    damage_.Compare(queue_, views_, ui, world ? &worldViewProj : nullptr, width, height, whole);
+    drawnOnce_ = true;
+    lastWidth_ = width;
+    lastHeight_ = height;
+    lastFontGeneration_ = FontMetrics::generation();
+    lastCameraLooks_.assign(cameraLooks_.begin(), cameraLooks_.end());
+    lastLight_ = queue_.light();
+    return !damage_.unchanged();
 }
 
 void GlRenderer::SkipFrame() {

@@ -7,6 +7,7 @@
 
 #include "engine/Mat4.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FrameDamage.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Renderer.h"
 #include "engine/sdl/GlMeshPass.h"
@@ -52,11 +53,20 @@ public:
 
     // Gathers what the next frame would show (the scene's cameras, meshes,
     // light and particles, the interface's quads, the surface size) and
-    // compares it with the last frame drawn. True when the frame would look
-    // different (or none was drawn yet): then draw it, and DrawScene uses
-    // what was gathered here. False: the last frame still shows exactly this,
-    // and the platform need not draw or present anything.
-    bool PrepareFrame(const Scene& scene, const UIDrawList* ui, int width, int height);
+    // compares it with the last frame drawn (FrameDamage). True when the
+    // frame would look different (or none was drawn yet): then DrawFrame
+    // draws the parts that differ, from what was gathered here. False: the
+    // last frame still shows exactly this, and the platform need not draw or
+    // present anything. `whole`: draw the whole frame whatever changed.
+    bool PrepareFrame(const Scene& scene, const UIDrawList* ui, int width, int height, bool whole = false);
+    // Draws what PrepareFrame found changed: the whole frame (cameras, the
+    // interface, the overlay cameras), or each changed part of it again,
+    // scissored. EndFrame then resolves those parts.
+    void DrawFrame(const Scene& scene, const UIDrawList* ui);
+    // The next DrawFrame draws the whole frame, whatever PrepareFrame found.
+    void DrawWhole() { damage_.MakeWhole(); }
+    // Where the frame PrepareFrame looked at differs from the last one.
+    const FrameDamage& damage() const { return damage_; }
     // The frame PrepareFrame found unchanged was not drawn: it cost no draw
     // calls and no uploads, and shows what the last one showed.
     void SkipFrame();
@@ -68,6 +78,12 @@ private:
     void DrawView(const Camera& camera, const Mat4& viewProj, int x, int y, int w, int h);
     void DrawPreview(const std::string& stage, const Rect& rect, const Rect* clip) override;
     void ResizeTarget(int width, int height);
+    // Scissor to the part being drawn (none: the whole target), or to a
+    // rectangle inside it.
+    void ScissorAll();
+    void ScissorWithin(int x, int y, int w, int h);
+    const Camera* WorldCamera(const Scene& scene) const;
+    bool FrameWideChange(int width, int height) const;
 
     // What a camera contributes to the look of a frame.
     struct CameraLook {
@@ -77,11 +93,9 @@ private:
         Color background{};
         int cullingMask = 0;
         bool overlay = false;
+        bool viewOnly = false;
         bool operator==(const CameraLook& o) const;
     };
-    static bool SameMesh(const RenderQueue::MeshItem& a, const RenderQueue::MeshItem& b);
-    bool LooksLikeLastFrame(const UIDrawList* ui, int width, int height);
-    void RememberLook(const UIDrawList* ui, int width, int height);
 
     GlMeshPass meshes_;
     GlParticlePass particles_;
@@ -103,16 +117,21 @@ private:
     bool collected_ = false;
     // The queue was filled by PrepareFrame for the frame being drawn.
     bool prepared_ = false;
+    // The part being drawn, when only parts of the frame are.
+    bool bounded_ = false;
+    PixelRect bound_;
     // The look of the last frame drawn.
     bool drawnOnce_ = false;
-    bool lastHadParticles_ = false;
     int lastWidth_ = 0, lastHeight_ = 0;
-    const UIDrawList* lastUi_ = nullptr;
-    uint64_t lastUiVersion_ = 0;
     unsigned lastFontGeneration_ = 0;
     std::vector<CameraLook> cameraLooks_, lastCameraLooks_;
-    std::vector<RenderQueue::MeshItem> lastMeshes_;
     RenderQueue::LightInfo lastLight_;
+    std::vector<FrameDamage::View> views_;
+    // Per camera of the frame, the pixels of each mesh item (worked out
+    // when the frame is drawn in parts).
+    std::vector<std::vector<PixelRect>> itemPixels_;
+    std::vector<char> pixelsReady_;
+    FrameDamage damage_;
 };
 
 }  // namespace engine

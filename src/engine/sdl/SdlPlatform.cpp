@@ -287,13 +287,13 @@ double SdlPlatform::WaitForNextFrame() {
 void SdlPlatform::PresentFrame(const Scene& scene, const UIDrawList* ui) {
     if (!window_ || inBackground()) return;
     RefreshScreenSize();
-    const bool changed = renderer_->PrepareFrame(scene, ui, Screen::width, Screen::height);
     bool panelChanged = false;
     if (panel_) {
         const uint64_t look = imgui_.Build(panel_);
         panelChanged = look != panelLook_;
         panelLook_ = look;
     }
+    const bool changed = renderer_->PrepareFrame(scene, ui, Screen::width, Screen::height, redraw_);
     if (!changed && !panelChanged && !redraw_) {
         // What the player sees is already on screen.
         renderer_->SkipFrame();
@@ -301,10 +301,10 @@ void SdlPlatform::PresentFrame(const Scene& scene, const UIDrawList* ui) {
         return;
     }
     redraw_ = false;
-    renderer_->BeginFrame(Screen::width, Screen::height);
-    renderer_->DrawScene(scene);
-    if (ui) renderer_->DrawUI(*ui);
-    renderer_->DrawOverlays(scene);
+    // The debug panel is drawn over the whole frame after it: while it
+    // shows, every frame drawn is drawn whole.
+    if (panel_) renderer_->DrawWhole();
+    renderer_->DrawFrame(scene, ui);
     if (panel_) imgui_.Render();
     renderer_->EndFrame();
     renderer_->PresentToWindow();

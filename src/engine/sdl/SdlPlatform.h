@@ -52,9 +52,9 @@ public:
     SDL_Window* window() const { return window_; }
     // "OpenGL ES 3.2 Mesa ..." or the desktop equivalent.
     const std::string& glVersion() const { return glVersion_; }
-    long framesPresented() const { return frames_; }
+    long framesPresented() const override { return frames_; }
     // Frames that looked like the one on screen and were not drawn again.
-    long framesSkipped() const { return framesSkipped_; }
+    long framesSkipped() const override { return framesSkipped_; }
     // Frames a second the loop runs at now.
     int frameCap() const;
 

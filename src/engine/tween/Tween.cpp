@@ -189,6 +189,11 @@ Tween& Tween::SetUpdate(bool unscaledTime) {
     return *this;
 }
 
+Tween& Tween::SetRestsWhenQuiet(bool rests) {
+    if (TweenCore* c = core()) c->restsWhenQuiet = rests;
+    return *this;
+}
+
 Tween& Tween::SetTarget(const Object* target) {
     if (TweenCore* c = core()) c->target.Reset(target);
     return *this;

@@ -74,6 +74,10 @@ public:
     Tween& SetDelay(float seconds);
     // True: plays on unscaled time, so it runs while the game is paused.
     Tween& SetUpdate(bool unscaledTime);
+    // True: a decorative loop that holds still, where it is, while the player
+    // has been quiet for Input::quietRestSeconds, and plays on from
+    // there at the next input, so an untouched screen stops changing.
+    Tween& SetRestsWhenQuiet(bool rests = true);
     // Ties the tween to `target`: it stops when the target is destroyed and
     // Kill(target) finds it (value tweens and sequences have no target of their own).
     Tween& SetTarget(const Object* target);

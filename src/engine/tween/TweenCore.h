@@ -64,6 +64,7 @@ struct TweenCore {
     bool started = false;  // start values read (when the delay ran out)
     bool paused = false;
     bool unscaled = false;
+    bool restsWhenQuiet = false;
     float duration = 0.f;
     float delay = 0.f;
     float position = 0.f;  // time since creation, delay included, 0..total()

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 
@@ -120,9 +121,10 @@ void TweenManager::Tick(float scaledDt, float unscaledDt) {
         Busy busy(*this);
         // Tweens created by callbacks during this tick wait for the next one.
         const size_t count = roots_.size();
+        const bool quiet = Input::restingQuiet();
         for (size_t i = 0; i < count; ++i) {
             TweenCore& c = at(roots_[i]);
-            if (!Playing(c) || c.paused) continue;
+            if (!Playing(c) || c.paused || (quiet && c.restsWhenQuiet)) continue;
             const float dt = c.unscaled ? unscaledDt : scaledDt;
             if (dt <= 0.f && c.started) continue;
             try {

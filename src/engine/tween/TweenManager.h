@@ -35,7 +35,8 @@ public:
     // first call. The scene owns it.
     static TweenManager& Install(Scene& scene);
 
-    // Advances every playing tween by scaled or unscaled seconds.
+    // Advances every playing tween by scaled or unscaled seconds; tweens set
+    // to rest when quiet hold while Input::restingQuiet().
     void Tick(float scaledDt, float unscaledDt);
 
     // Ease of tweens created without one (sequences themselves run linear).
