@@ -2,7 +2,9 @@
 // no tween, no product in flight) against the model step of the same state.
 //
 // The game is the launcher's own GameApp on the shipped assets with its save
-// in a WAL file, started headless and run until it has settled in Battle.
+// in a WAL file, started headless and run until it has settled in Battle (for
+// the still frame also until its decorative motion has come to rest: no input
+// for Input::quietRestSeconds).
 // Each iteration runs a block of game frames and, right after, a block of
 // model steps (what the game manager ticks in Battle: EconomyManagers::TickAll
 // with the same frame time), timed separately, so both see the same machine.
@@ -34,6 +36,7 @@
 #include "economy/EconomyManagers.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
+#include "engine/input/Input.h"
 #include "engine/Time.h"
 #include "flow/GameStateMgr.h"
 #include "world/WorldLoader.h"
@@ -88,6 +91,19 @@ public:
         return reply.value("found", false);
     }
     void Frame() { app_->Frame(); }
+    // Plays on until the player has been quiet long enough for the decorative
+    // motion (the ship's bob, the spinning machines) to rest: then nothing moves.
+    bool SettleQuiet() {
+        const auto deadline = SteadyClock::now() + std::chrono::seconds(60);
+        while (ok_ && !engine::Input::restingQuiet()) {
+            if (SteadyClock::now() > deadline) {
+                error_ = "the idle motion did not come to rest";
+                return false;
+            }
+            for (int i = 0; i < 10; ++i) app_->Frame();
+        }
+        return ok_;
+    }
     // Opens the first workshop as a player does and lets its products reach
     // the ship, so a steady stream is in flight.
     bool OpenFirstWorkshop() {
@@ -140,7 +156,7 @@ double BlockNs(F&& body) {
 
 void BM_HeadlessFrame_BattleStill(benchmark::State& state) {
     BattleGame game;
-    if (!game.ok()) {
+    if (!game.SettleQuiet()) {
         state.SkipWithError(game.error().c_str());
         return;
     }
