@@ -24,6 +24,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sky.h"
+#include "engine/sdl/GlRenderer.h"
+#include "engine/sdl/SdlPlatform.h"
+#include "engine/Screen.h"
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
@@ -106,10 +109,21 @@ int RunWorldFrames(Platform& p) {
     Scene scene;
     World world;
     world.Build(scene);
+    // The baseline clears and presents every frame (the game would skip an
+    // unchanged frame altogether).
+    auto* sdl = dynamic_cast<SdlPlatform*>(&p);
+    auto* gl = dynamic_cast<GlRenderer*>(&p.renderer());
+    if (!sdl || !gl) {
+        std::fprintf(stderr, "world frames need the window's OpenGL renderer\n");
+        return 1;
+    }
     auto bare = [&] {
         p.PollEvents(&empty);
         empty.Frame(1.0 / 60.0);
-        p.PresentFrame(empty, nullptr);
+        gl->BeginFrame(Screen::width, Screen::height);
+        gl->EndFrame();
+        gl->PresentToWindow();
+        SDL_GL_SwapWindow(sdl->window());
         glFinish();
     };
     auto full = [&] {

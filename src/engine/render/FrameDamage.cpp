@@ -68,6 +68,14 @@ bool BySource(const Entry& a, const Entry& b) {
     return a.index < b.index;
 }
 
+// Keys of items that know their source, sorted by source (then list order).
+template <class Item, class Entry>
+void KeysOf(const std::vector<Item>& items, std::vector<Entry>& keys) {
+    keys.clear();
+    for (size_t i = 0; i < items.size(); ++i) keys.push_back({items[i].source, static_cast<uint32_t>(i)});
+    std::sort(keys.begin(), keys.end(), BySource<Entry>);
+}
+
 // Walks two key lists sorted by source side by side: `gone` for an entry
 // only in the old list, `came` for one only in the new, `both` for a pair.
 template <class Entry, class Less, class Gone, class Came, class Both>
@@ -138,17 +146,11 @@ void FrameDamage::MarkQuad(const UIQuad& q, const Mat4* worldViewProj) {
         for (const Vec3& c : q.corners) b.Add(*worldViewProj, c, 0.f, 0.f, float(width_), float(height_));
         r = b.Pixels(0.f, 0.f, float(width_), float(height_));
     } else {
-        float x0 = q.corners[0].x, y0 = q.corners[0].y, x1 = x0, y1 = y0;
-        for (const Vec3& c : q.corners) {
-            x0 = std::min(x0, c.x);
-            y0 = std::min(y0, c.y);
-            x1 = std::max(x1, c.x);
-            y1 = std::max(y1, c.y);
-        }
+        const Rect b = q.Bounds();
         // A glyph's rim reaches its width past the cell.
         const float grow = q.kind == UIQuad::Kind::Glyph ? q.outline + q.fontSize * 0.25f : 0.f;
-        r = {static_cast<int>(std::floor(x0 - grow)) - kPad, static_cast<int>(std::floor(y0 - grow)) - kPad,
-             static_cast<int>(std::ceil(x1 + grow)) + kPad, static_cast<int>(std::ceil(y1 + grow)) + kPad};
+        r = {static_cast<int>(std::floor(b.xMin() - grow)) - kPad, static_cast<int>(std::floor(b.yMin() - grow)) - kPad,
+             static_cast<int>(std::ceil(b.xMax() + grow)) + kPad, static_cast<int>(std::ceil(b.yMax() + grow)) + kPad};
     }
     if (q.clipped)
         r = {std::max(r.x0, static_cast<int>(std::floor(q.clip.xMin())) - kPad),
@@ -191,9 +193,7 @@ void FrameDamage::MarkPreviews() {
 
 void FrameDamage::CompareMeshes(const RenderQueue& queue) {
     const auto& meshes = queue.meshes();
-    meshKeys_.clear();
-    for (size_t i = 0; i < meshes.size(); ++i) meshKeys_.push_back({meshes[i].source, static_cast<uint32_t>(i)});
-    std::sort(meshKeys_.begin(), meshKeys_.end(), BySource<MeshEntry>);
+    KeysOf(meshes, meshKeys_);
     MergeWalk(
         lastMeshKeys_, meshKeys_, [](const MeshEntry& a, const MeshEntry& b) { return std::less<const void*>()(a.source, b.source); },
         [&](const MeshEntry& e) { MarkMesh(lastMeshes_[e.index]); },
@@ -207,9 +207,7 @@ void FrameDamage::CompareMeshes(const RenderQueue& queue) {
 
 void FrameDamage::CompareShadows(const RenderQueue& queue) {
     const auto& shadows = queue.shadows();
-    shadowKeys_.clear();
-    for (size_t i = 0; i < shadows.size(); ++i) shadowKeys_.push_back({shadows[i].source, static_cast<uint32_t>(i)});
-    std::sort(shadowKeys_.begin(), shadowKeys_.end(), BySource<ShadowEntry>);
+    KeysOf(shadows, shadowKeys_);
     MergeWalk(
         lastShadowKeys_, shadowKeys_,
         [](const ShadowEntry& a, const ShadowEntry& b) { return std::less<const void*>()(a.source, b.source); },
@@ -222,20 +220,27 @@ void FrameDamage::CompareShadows(const RenderQueue& queue) {
         });
 }
 
+void FrameDamage::QuadKeysOf(const std::vector<UIQuad>& quads, std::vector<QuadEntry>& keys) {
+    keys.clear();
+    for (size_t i = 0; i < quads.size(); ++i) {
+        // A source's quads come one after another (a label's glyphs, say).
+        const uint32_t ordinal = i > 0 && quads[i - 1].source == quads[i].source ? keys.back().ordinal + 1 : 0;
+        keys.push_back({quads[i].source, ordinal, static_cast<uint32_t>(i)});
+    }
+    std::sort(keys.begin(), keys.end(), [](const QuadEntry& a, const QuadEntry& b) {
+        if (a.source != b.source) return std::less<const void*>()(a.source, b.source);
+        if (a.ordinal != b.ordinal) return a.ordinal < b.ordinal;
+        return a.index < b.index;
+    });
+}
+
 bool FrameDamage::CompareQuads(const UIDrawList& ui, const Mat4* worldViewProj) {
     const auto& quads = ui.quads();
-    quadKeys_.clear();
-    for (size_t i = 0; i < quads.size(); ++i) {
-        const uint32_t ordinal =
-            i > 0 && quads[i - 1].source == quads[i].source ? quadKeys_.back().ordinal + 1 : 0;
-        quadKeys_.push_back({quads[i].source, ordinal, static_cast<uint32_t>(i)});
-    }
+    QuadKeysOf(quads, quadKeys_);
     auto key = [](const QuadEntry& a, const QuadEntry& b) {
         if (a.source != b.source) return std::less<const void*>()(a.source, b.source);
         return a.ordinal < b.ordinal;
     };
-    auto byKey = [&](const QuadEntry& a, const QuadEntry& b) { return key(a, b) || (!key(b, a) && a.index < b.index); };
-    std::sort(quadKeys_.begin(), quadKeys_.end(), byKey);
     // For each quad of this frame kept unchanged, where it stood in the last one.
     keptFrom_.assign(quads.size(), -1);
     MergeWalk(
@@ -307,37 +312,14 @@ void FrameDamage::Remember(const RenderQueue& queue, const UIDrawList* ui) {
     lastMeshes_.assign(queue.meshes().begin(), queue.meshes().end());
     lastShadows_.assign(queue.shadows().begin(), queue.shadows().end());
     // Keys of the whole-frame path were never built: build them now.
-    if (meshKeys_.size() != lastMeshes_.size() || whole_) {
-        meshKeys_.clear();
-        for (size_t i = 0; i < lastMeshes_.size(); ++i)
-            meshKeys_.push_back({lastMeshes_[i].source, static_cast<uint32_t>(i)});
-        std::sort(meshKeys_.begin(), meshKeys_.end(), BySource<MeshEntry>);
-    }
+    if (meshKeys_.size() != lastMeshes_.size() || whole_) KeysOf(lastMeshes_, meshKeys_);
     lastMeshKeys_.swap(meshKeys_);
-    if (shadowKeys_.size() != lastShadows_.size() || whole_) {
-        shadowKeys_.clear();
-        for (size_t i = 0; i < lastShadows_.size(); ++i)
-            shadowKeys_.push_back({lastShadows_[i].source, static_cast<uint32_t>(i)});
-        std::sort(shadowKeys_.begin(), shadowKeys_.end(), BySource<ShadowEntry>);
-    }
+    if (shadowKeys_.size() != lastShadows_.size() || whole_) KeysOf(lastShadows_, shadowKeys_);
     lastShadowKeys_.swap(shadowKeys_);
-    const bool quadsNew = ui != lastUi_ || (ui && ui->version() != lastUiVersion_);
-    if (quadsNew) {
+    if (ui != lastUi_ || (ui && ui->version() != lastUiVersion_)) {
         if (ui) {
             lastQuads_.assign(ui->quads().begin(), ui->quads().end());
-            if (quadKeys_.size() != lastQuads_.size() || whole_) {
-                quadKeys_.clear();
-                for (size_t i = 0; i < lastQuads_.size(); ++i) {
-                    const uint32_t ordinal =
-                        i > 0 && lastQuads_[i - 1].source == lastQuads_[i].source ? quadKeys_.back().ordinal + 1 : 0;
-                    quadKeys_.push_back({lastQuads_[i].source, ordinal, static_cast<uint32_t>(i)});
-                }
-                std::sort(quadKeys_.begin(), quadKeys_.end(), [](const QuadEntry& a, const QuadEntry& b) {
-                    if (a.source != b.source) return std::less<const void*>()(a.source, b.source);
-                    if (a.ordinal != b.ordinal) return a.ordinal < b.ordinal;
-                    return a.index < b.index;
-                });
-            }
+            if (quadKeys_.size() != lastQuads_.size() || whole_) QuadKeysOf(lastQuads_, quadKeys_);
             lastQuadKeys_.swap(quadKeys_);
         } else {
             lastQuads_.clear();

@@ -99,6 +99,7 @@ private:
     void CompareShadows(const RenderQueue& queue);
     // False when quads kept from the last frame changed their drawing order.
     bool CompareQuads(const UIDrawList& ui, const Mat4* worldViewProj);
+    static void QuadKeysOf(const std::vector<UIQuad>& quads, std::vector<QuadEntry>& keys);
     void Remember(const RenderQueue& queue, const UIDrawList* ui);
     void Gather();
 

@@ -169,10 +169,10 @@ void GlRenderer::DrawView(const Camera& camera, const Mat4& viewProj, int x, int
     } else if (camera.clearFlags == Camera::ClearFlags::DepthOnly) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
+    meshes_.DrawOpaque(queue_, camera, viewProj, stats_);
     if (camera.clearFlags == Camera::ClearFlags::SolidColor)
         if (const Sky* sky = camera.gameObject()->GetComponent<Sky>(); sky && sky->enabled())
             sky_.Draw(*sky, camera, viewProj, x, y, w, h, stats_);
-    meshes_.DrawOpaque(queue_, camera, viewProj, stats_);
     shadows_.Draw(queue_, camera, viewProj, stats_);
     meshes_.DrawSeeThrough(queue_, camera, viewProj, stats_);
     particles_.Draw(queue_, camera, viewProj, stats_);

@@ -91,12 +91,16 @@ void GlSkyPass::Draw(const Sky& sky, const Camera& camera, const Mat4& viewProj,
     glUniform3f(uGround_, sky.groundColor.r, sky.groundColor.g, sky.groundColor.b);
     glUniform4f(uShape_, std::sin(sky.horizonAngle * kDeg2Rad), 0.02f + 0.3f * Clamp01(sky.haze), Clamp01(sky.clouds),
                 0.f);
-    glDisable(GL_DEPTH_TEST);
+    // Drawn after the opaque shapes, on the far plane: only where nothing
+    // stands in front is the sky worked out at all.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glBindVertexArray(vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     ++stats.drawCalls;
 }

@@ -319,14 +319,7 @@ void GlUiPass::AddPreview(const UIQuad& q) {
     Preview& p = previews_[previewCount_++];
     p.at = vertices_.size() / 4;
     p.stage.assign(view->stage);  // reuses the string's storage from earlier builds
-    float x0 = q.corners[0].x, y0 = q.corners[0].y, x1 = x0, y1 = y0;
-    for (const Vec3& c : q.corners) {
-        x0 = std::min(x0, c.x);
-        y0 = std::min(y0, c.y);
-        x1 = std::max(x1, c.x);
-        y1 = std::max(y1, c.y);
-    }
-    p.rect = Rect::MinMax(x0, y0, x1, y1);
+    p.rect = q.Bounds();
     p.clipped = q.clipped;
     p.clip = q.clip;
 }

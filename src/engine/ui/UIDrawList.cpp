@@ -6,6 +6,17 @@
 
 namespace engine {
 
+Rect UIQuad::Bounds() const {
+    float x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
+    for (const Vec3& c : corners) {
+        x0 = std::min(x0, c.x);
+        y0 = std::min(y0, c.y);
+        x1 = std::max(x1, c.x);
+        y1 = std::max(y1, c.y);
+    }
+    return Rect::MinMax(x0, y0, x1, y1);
+}
+
 void UIDrawList::BeginBuild() { back_.clear(); }
 
 UIQuad& UIDrawList::Add() { return back_.emplace_back(); }

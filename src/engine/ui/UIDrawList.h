@@ -50,6 +50,8 @@ struct UIQuad {
     const GameObject* source = nullptr;
 
     bool operator==(const UIQuad&) const = default;
+    // The smallest rectangle round the corners, in x and y (pixels on screen-space canvases).
+    Rect Bounds() const;
 };
 
 // The interface of one frame as quads in draw order: world-space canvases,
