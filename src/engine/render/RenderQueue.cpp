@@ -69,15 +69,15 @@ void RenderQueue::Walk(const GameObject* g, const Mat4& parent) {
     for (const auto& c : g->components()) {
         if (!c->enabled() || c->destroyed()) continue;
         Component* comp = c.get();
-        if (auto* cam = dynamic_cast<Camera*>(comp)) {
+        if (auto* cam = comp->As<Camera>()) {
             cameras_.push_back(cam);
-        } else if (auto* f = dynamic_cast<MeshFilter*>(comp)) {
+        } else if (auto* f = comp->As<MeshFilter>()) {
             filter = f;
-        } else if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
+        } else if (auto* mr = comp->As<MeshRenderer>()) {
             renderer = mr;
-        } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp)) {
+        } else if (auto* ps = comp->As<ParticleSystem>()) {
             if (ps->particleCount() > 0) particles_.push_back(ps);
-        } else if (auto* light = dynamic_cast<Light*>(comp)) {
+        } else if (auto* light = comp->As<Light>()) {
             if (!lightFound_) {
                 lightFound_ = true;
                 light_.direction = light->direction();
@@ -88,7 +88,7 @@ void RenderQueue::Walk(const GameObject* g, const Mat4& parent) {
                 light_.fillColor = light->fillColor;
                 light_.rimColor = light->rimColor;
             }
-        } else if (auto* blob = dynamic_cast<BlobShadow*>(comp)) {
+        } else if (auto* blob = comp->As<BlobShadow>()) {
             if (blob->opacity > 0.f) {
                 Vec3 scale = t->lossyScale();
                 ShadowItem& s = shadows_.emplace_back();
