@@ -100,15 +100,20 @@ void FrameDamage::Mark(const PixelRect& r) {
     if (!c.empty()) marks_.push_back(c);
 }
 
-void FrameDamage::MarkMesh(const RenderQueue::MeshItem& item) {
+template <class Fn>
+void FrameDamage::ForEachViewOf(int layer, Fn&& fn) {
     for (const View& v : *views_) {
-        if (!v.DrawsLayer(item.layer)) continue;
-        if (v.viewOnly) {
+        if (!v.DrawsLayer(layer)) continue;
+        // A stage camera draws into the preview quads, whatever it sees.
+        if (v.viewOnly)
             previewsTouched_ = true;
-            continue;
-        }
-        Mark(MeshPixels(v, item));
+        else
+            fn(v);
     }
+}
+
+void FrameDamage::MarkMesh(const RenderQueue::MeshItem& item) {
+    ForEachViewOf(item.layer, [&](const View& v) { Mark(MeshPixels(v, item)); });
 }
 
 PixelRect FrameDamage::MeshPixels(const View& v, const RenderQueue::MeshItem& item) {
@@ -121,12 +126,7 @@ PixelRect FrameDamage::MeshPixels(const View& v, const RenderQueue::MeshItem& it
 }
 
 void FrameDamage::MarkShadow(const RenderQueue::ShadowItem& item) {
-    for (const View& v : *views_) {
-        if (!v.DrawsLayer(item.layer)) continue;
-        if (v.viewOnly) {
-            previewsTouched_ = true;
-            continue;
-        }
+    ForEachViewOf(item.layer, [&](const View& v) {
         Bounds b;
         // The soft edge reaches a little past the half size.
         const float hx = item.halfSize.x * 1.25f, hz = item.halfSize.y * 1.25f;
@@ -135,7 +135,7 @@ void FrameDamage::MarkShadow(const RenderQueue::ShadowItem& item) {
                   item.centre + Vec3{(k & 1) ? hx : -hx, (k & 4) ? 0.05f : -0.05f, (k & 2) ? hz : -hz}, v.x, v.y,
                   v.w, v.h);
         Mark(b.Pixels(v.x, v.y, v.w, v.h));
-    }
+    });
 }
 
 void FrameDamage::MarkQuad(const UIQuad& q, const Mat4* worldViewProj) {
@@ -163,12 +163,7 @@ void FrameDamage::MarkQuad(const UIQuad& q, const Mat4* worldViewProj) {
 void FrameDamage::MarkParticles(const RenderQueue& queue) {
     particles_.clear();
     for (const ParticleSystem* ps : queue.particleSystems()) {
-        for (const View& v : *views_) {
-            if (!v.DrawsLayer(ps->layer)) continue;
-            if (v.viewOnly) {
-                previewsTouched_ = true;
-                continue;
-            }
+        ForEachViewOf(ps->layer, [&](const View& v) {
             Bounds b;
             for (int i = 0; i < ps->particleCount(); ++i) {
                 const ParticleSystem::Particle& p = ps->particles()[i];
@@ -179,7 +174,7 @@ void FrameDamage::MarkParticles(const RenderQueue& queue) {
                           v.y, v.w, v.h);
             }
             if (b.any()) particles_.push_back(b.Pixels(v.x, v.y, v.w, v.h));
-        }
+        });
     }
     // Where particles were, and where they are now.
     for (const PixelRect& r : lastParticles_) Mark(r);

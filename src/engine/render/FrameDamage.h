@@ -90,6 +90,10 @@ private:
     };
 
     void Mark(const PixelRect& r);
+    // Calls `fn` with each view that draws `layer` onto the frame; a stage
+    // camera that draws it touches the preview quads instead.
+    template <class Fn>
+    void ForEachViewOf(int layer, Fn&& fn);
     void MarkMesh(const RenderQueue::MeshItem& item);
     void MarkShadow(const RenderQueue::ShadowItem& item);
     void MarkQuad(const UIQuad& quad, const Mat4* worldViewProj);
