@@ -5,6 +5,12 @@
 # under the same X server, so they see the same machine; the ratio is
 # game ÷ minimal.
 #
+# On X11 the game draws through EGL (it tells whether the window keeps its
+# buffer, so that changed parts alone are copied to the window). The
+# baseline runs both ways, through EGL as the game does and through GLX,
+# which presents a cleared frame for less; the script prints the ratio to
+# each, and --max holds for the larger.
+#
 #   bash bench/idle_cpu.sh [BUILD_DIR] [--seconds S] [--fps F] [--rounds R] [--settle SETTLE] [--max RATIO] [--products]
 #
 # BUILD_DIR (default build) holds gildworks and bench/gw_sdl_minimal of a
@@ -93,6 +99,7 @@ measure() {
 
 game_ticks=0
 minimal_ticks=0
+glx_ticks=0
 size=""
 for ((round = 1; round <= rounds; round++)); do
   data="$work/data$round"
@@ -115,21 +122,28 @@ for ((round = 1; round <= rounds; round++)); do
   size=$(grep -o 'window [0-9]*x[0-9]*' "$work/game$round.log" | head -1 | awk '{ print $2 }')
   [[ -n "$size" ]] || { echo "idle_cpu.sh: the game's log does not give its window size" >&2; exit 1; }
 
-  "$minimal" --present "$fps" "$(awk -v s="$slice" 'BEGIN { print s + 4 }')" "${size%x*}" "${size#*x}" &
-  mpid=$!
-  sleep 2
-  t=$(measure "$mpid")
-  minimal_ticks=$((minimal_ticks + t))
-  wait "$mpid"
+  for egl in 1 0; do
+    SDL_VIDEO_X11_FORCE_EGL=$egl "$minimal" --present "$fps" "$(awk -v s="$slice" 'BEGIN { print s + 4 }')" \
+      "${size%x*}" "${size#*x}" &
+    mpid=$!
+    sleep 2
+    t=$(measure "$mpid")
+    if ((egl)); then minimal_ticks=$((minimal_ticks + t)); else glx_ticks=$((glx_ticks + t)); fi
+    wait "$mpid"
+  done
 done
+copy=$(grep -o 'frames copied to the window .*' "$work/game1.log" | head -1 || true)
 
 what=""
 if ((products)); then what=" with products flowing"; fi
-awk -v size="$size" -v g="$game_ticks" -v m="$minimal_ticks" -v hz="$tick" -v s="$seconds" -v f="$fps" -v max="$max" -v what="$what" 'BEGIN {
-  gs = g / hz; ms = m / hz
-  printf "idle in Battle%s for %g s at %d fps in a %s window: game %.2f s CPU, minimal SDL2 program %.2f s CPU\n", what, s, f, size, gs, ms
-  if (m <= 0) { print "idle_cpu.sh: the minimal program used no measurable CPU; use more seconds"; exit 1 }
-  r = g / m
-  printf "ratio game / minimal: %.3f\n", r
+echo "game: ${copy:-frames copied to the window whole}"
+awk -v size="$size" -v g="$game_ticks" -v m="$minimal_ticks" -v x="$glx_ticks" -v hz="$tick" -v s="$seconds" -v f="$fps" -v max="$max" -v what="$what" 'BEGIN {
+  gs = g / hz; ms = m / hz; xs = x / hz
+  printf "idle in Battle%s for %g s at %d fps in a %s window: game %.2f s CPU, minimal SDL2 program %.2f s CPU through EGL, %.2f s through GLX\n", what, s, f, size, gs, ms, xs
+  if (m <= 0 || x <= 0) { print "idle_cpu.sh: the minimal program used no measurable CPU; use more seconds"; exit 1 }
+  r = g / m; rx = g / x
+  printf "ratio game / minimal (EGL, as the game): %.3f\n", r
+  printf "ratio game / minimal (GLX): %.3f\n", rx
+  if (rx > r) r = rx
   if (max != "" && r > max + 0) { printf "idle_cpu.sh: ratio %.3f is above %s\n", r, max; exit 1 }
 }'

@@ -34,6 +34,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: gw_sdl_minimal [--present FPS SECONDS [WIDTH HEIGHT]]\n");
         return 2;
     }
+    // The window system path the game takes (EGL on X11, unless the
+    // environment says otherwise).
+    SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_DEFAULT);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "%s\n", SDL_GetError());
         return 1;

@@ -351,7 +351,9 @@ TEST_F(WindowLookTest, AFrameDrawnOnlyWhereItChangedMatchesTheWholeFrameDrawnAne
         Draw();
         parts = frame;
         EXPECT_EQ(gl.damage().whole(), !c.inParts);
-        if (c.inParts) EXPECT_FALSE(gl.damage().rects().empty()) << "drawn in parts";
+        if (c.inParts) {
+            EXPECT_FALSE(gl.damage().rects().empty()) << "drawn in parts";
+        }
         // The same state drawn whole.
         ASSERT_TRUE(gl.PrepareFrame(*scene, &list, Screen::width, Screen::height, true));
         gl.DrawFrame(*scene, &list);
@@ -367,6 +369,52 @@ TEST_F(WindowLookTest, AFrameDrawnOnlyWhereItChangedMatchesTheWholeFrameDrawnAne
     Draw();
     Draw();
     EXPECT_TRUE(gl.damage().unchanged());
+}
+
+TEST_F(WindowLookTest, AWindowThatKeepsItsBufferGetsOnlyThePartsThatChangedAndShowsTheWholeFrame) {
+    if (platform_->windowCopy() != SdlPlatform::WindowCopy::KeptBuffer)
+        GTEST_SKIP() << "this window copies frames " << SdlPlatform::WindowCopyName(platform_->windowCopy());
+    auto& gl = dynamic_cast<GlRenderer&>(platform_->renderer());
+    LevelCamera()->gameObject()->AddComponent<Sky>();
+    scene->CreateObject("Sun")->AddComponent<Light>();
+    Shape("Floor", ShapeKind::Box, {0, -2, 0}, {12, 0.5f, 8}, {0.5f, 0.5f, 0.55f, 1});
+    MeshRenderer* mover = Shape("Mover", ShapeKind::RoundedBox, {-3, 0, 0}, {1, 1, 1}, {0.9f, 0.3f, 0.2f, 1});
+    GameObject* ui = scene->CreateObject("UI", nullptr, true);
+    ui->AddComponent<Canvas>();
+    GameObject* badge = scene->CreateObject("Badge", ui, true);
+    static_cast<RectTransform*>(badge->transform())->sizeDelta = {120, 120};
+    static_cast<RectTransform*>(badge->transform())->SetAnchoredPosition({-150, -250});
+    badge->AddComponent<Image>()->color = {1, 0.8f, 0.2f, 1};
+    auto* label = scene->CreateObject("Label", ui, true)->AddComponent<Text>();
+    static_cast<RectTransform*>(label->transform())->sizeDelta = {400, 90};
+    static_cast<RectTransform*>(label->transform())->SetAnchoredPosition({0, 300});
+    label->fontSize = 48;
+    label->SetText("100");
+
+    const std::vector<std::function<void()>> changes = {
+        [&] { mover->transform()->localPosition.x += 1.5f; },
+        [&] { label->SetText("125"); },
+        [&] { static_cast<RectTransform*>(badge->transform())->SetAnchoredPosition({150, -250}); },
+        [&] { mover->transform()->localPosition.x += 1.5f; },
+        [&] { label->SetText("1.50K"); },
+    };
+    Draw();
+    Draw();
+    RgbaImage window;
+    for (size_t i = 0; i < changes.size(); ++i) {
+        SCOPED_TRACE("change " + std::to_string(i));
+        changes[i]();
+        Draw();
+        ASSERT_FALSE(gl.damage().whole());
+        EXPECT_FALSE(gl.presentedWhole()) << "only the changed parts go to the window";
+        // After the swap the back buffer still holds what was presented: the
+        // frame the changed parts were copied over must read as the whole frame.
+        ASSERT_TRUE(gl.ReadWindowPixels(window));
+        ASSERT_EQ(window.pixels.size(), frame.pixels.size());
+        size_t differing = 0;
+        for (size_t p = 0; p < frame.pixels.size(); ++p) differing += window.pixels[p] != frame.pixels[p];
+        EXPECT_EQ(differing, 0u);
+    }
 }
 
 }  // namespace

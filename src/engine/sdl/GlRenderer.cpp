@@ -33,6 +33,8 @@ bool GlRenderer::Init(bool es, int samples, std::string& error) {
 
 void GlRenderer::ResizeTarget(int width, int height) {
     if (width == targetWidth_ && height == targetHeight_ && fbo_) return;
+    // A surface of another size: the window's buffers are new as well.
+    presents_.Forget();
     if (!fbo_) {
         glGenFramebuffers(1, &fbo_);
         glGenTextures(1, &color_);
@@ -71,6 +73,7 @@ void GlRenderer::BeginFrame(int width, int height) {
     Screen::width = width_;
     Screen::height = height_;
     stats_ = RenderStats{};
+    if (!bounded_) drawnInParts_ = false;
     collected_ = false;
     hasWorldCamera_ = false;
     ResizeTarget(width_, height_);
@@ -127,6 +130,7 @@ void GlRenderer::DrawFrame(const Scene& scene, const UIDrawList* ui) {
         total.spritesDeferred = std::max(total.spritesDeferred, stats_.spritesDeferred);
     }
     stats_ = total;
+    drawnInParts_ = !damage_.whole() && !parts.empty();
     bounded_ = false;
     ScissorAll();
 }
@@ -253,7 +257,7 @@ void GlRenderer::EndFrame() {
     if (drawFbo_ != fbo_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
-        if (damage_.whole() || damage_.rects().empty()) {
+        if (!drawnInParts_) {
             glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_,
                               GL_COLOR_BUFFER_BIT, GL_NEAREST);
         } else {
@@ -262,15 +266,35 @@ void GlRenderer::EndFrame() {
                 glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         }
     }
+    // Until the next present, the window lacks these parts too.
+    presents_.Drawn(!drawnInParts_, damage_.rects());
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
 }
 
-void GlRenderer::PresentToWindow() {
+void GlRenderer::PresentToWindow(int bufferAge) {
+    presentedWhole_ = presents_.ToCopy(bufferAge, copies_);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    if (presentedWhole_) {
+        glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    } else {
+        for (const PixelRect& r : copies_)
+            glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+    presents_.Presented();
+}
+
+bool GlRenderer::ReadWindowPixels(RgbaImage& out) {
+    if (targetWidth_ <= 0 || targetHeight_ <= 0) return false;
+    out.Resize(targetWidth_, targetHeight_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, targetWidth_, targetHeight_, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+    FlipToImageRows(out);
+    return true;
 }
 
 // ---- what of the next frame differs from the last one? -----------------
@@ -347,24 +371,28 @@ void GlRenderer::SkipFrame() {
     stats_.uiUploads = 0;
 }
 
-bool GlRenderer::ReadPixels(RgbaImage& out) {
-    if (!fbo_ || targetWidth_ <= 0 || targetHeight_ <= 0) return false;
-    out.Resize(targetWidth_, targetHeight_);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, targetWidth_, targetHeight_, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+void GlRenderer::FlipToImageRows(RgbaImage& out) {
     // GL counts rows from the bottom; images from the top.
-    const size_t row = static_cast<size_t>(targetWidth_) * 4;
+    const size_t row = static_cast<size_t>(out.width) * 4;
     std::vector<uint8_t> tmp(row);
-    for (int y = 0; y < targetHeight_ / 2; ++y) {
+    for (int y = 0; y < out.height / 2; ++y) {
         uint8_t* a = out.pixels.data() + static_cast<size_t>(y) * row;
-        uint8_t* b = out.pixels.data() + static_cast<size_t>(targetHeight_ - 1 - y) * row;
+        uint8_t* b = out.pixels.data() + static_cast<size_t>(out.height - 1 - y) * row;
         std::memcpy(tmp.data(), a, row);
         std::memcpy(a, b, row);
         std::memcpy(b, tmp.data(), row);
     }
     // The frame is opaque; blending leaves premultiplied alpha behind in it.
     for (size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = 255;
+}
+
+bool GlRenderer::ReadPixels(RgbaImage& out) {
+    if (!fbo_ || targetWidth_ <= 0 || targetHeight_ <= 0) return false;
+    out.Resize(targetWidth_, targetHeight_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, targetWidth_, targetHeight_, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+    FlipToImageRows(out);
     glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
     return true;
 }

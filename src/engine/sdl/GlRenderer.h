@@ -8,6 +8,7 @@
 #include "engine/Mat4.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FrameDamage.h"
+#include "engine/render/PresentHistory.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Renderer.h"
 #include "engine/sdl/GlMeshPass.h"
@@ -48,8 +49,16 @@ public:
 
     const SpriteAtlas& spriteAtlas() const { return ui_.sprites(); }
 
-    // Copies the finished frame (EndFrame resolved it) to the window's framebuffer.
-    void PresentToWindow();
+    // Copies the finished frame (EndFrame resolved it) to the window's
+    // framebuffer: all of it, or only what changed since the frame the
+    // window's back buffer still holds. `bufferAge`: 0 when what the back
+    // buffer holds is unknown; n when it holds the frame presented n swaps
+    // ago (1: the last one, as a window whose buffer is kept after a swap).
+    void PresentToWindow(int bufferAge = 0);
+    // The window's back buffer, as the next swap would show it.
+    bool ReadWindowPixels(RgbaImage& out);
+    // The last PresentToWindow copied the whole frame.
+    bool presentedWhole() const { return presentedWhole_; }
 
     // Gathers what the next frame would show (the scene's cameras, meshes,
     // light and particles, the interface's quads, the surface size) and
@@ -78,6 +87,8 @@ private:
     void DrawView(const Camera& camera, const Mat4& viewProj, int x, int y, int w, int h);
     void DrawPreview(const std::string& stage, const Rect& rect, const Rect* clip) override;
     void ResizeTarget(int width, int height);
+    // Turns rows read from GL (bottom first) into an image's (top first).
+    static void FlipToImageRows(RgbaImage& out);
     // Scissor to the part being drawn (none: the whole target), or to a
     // rectangle inside it.
     void ScissorAll();
@@ -132,6 +143,13 @@ private:
     std::vector<std::vector<PixelRect>> itemPixels_;
     std::vector<char> pixelsReady_;
     FrameDamage damage_;
+    // The last frame drawn was drawn in parts (damage_'s rectangles).
+    bool drawnInParts_ = false;
+
+    // What the window's back buffer lacks of the finished frame.
+    PresentHistory presents_;
+    std::vector<PixelRect> copies_;
+    bool presentedWhole_ = true;
 };
 
 }  // namespace engine

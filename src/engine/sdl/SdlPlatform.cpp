@@ -1,7 +1,11 @@
 #include "engine/sdl/SdlPlatform.h"
 
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 #include "engine/Application.h"
@@ -75,6 +79,12 @@ bool SdlPlatform::CreateContext(int width, int height, const std::string& title,
 }
 
 bool SdlPlatform::Open(const PlatformOptions& options, std::string& error) {
+    // On X11, draw through EGL where it can: it says whether the window keeps
+    // its back buffer after a swap, so that a frame changed in a few places
+    // is copied to the window in those places only. SDL_VIDEO_X11_FORCE_EGL=0
+    // in the environment keeps GLX.
+    const bool eglAsked = SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_DEFAULT) == SDL_TRUE &&
+                          SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot open the game window: no video (") + SDL_GetError() +
                 "); a run without a window needs --headless";
@@ -89,8 +99,19 @@ bool SdlPlatform::Open(const PlatformOptions& options, std::string& error) {
         height = std::min(Screen::kReferenceHeight, static_cast<int>(usable.h * 0.85f));
         width = height * Screen::kReferenceWidth / Screen::kReferenceHeight;
     }
-    if (!CreateContext(width, height, options.title, options.desktopGlFirst, error)) return false;
+    if (!CreateContext(width, height, options.title, options.desktopGlFirst, error)) {
+        if (!eglAsked) return false;
+        // No EGL for this display: GLX then.
+        const std::string eglError = error;
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
+        SDL_GL_UnloadLibrary();
+        if (!CreateContext(width, height, options.title, options.desktopGlFirst, error)) {
+            error += " (through EGL:" + eglError + ")";
+            return false;
+        }
+    }
     SDL_GL_MakeCurrent(window_, context_);
+    ChooseWindowCopy();
     if (options.vsync && SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
     maxFps_ = std::clamp(options.maxFps, 1, kMostFps);
@@ -124,8 +145,67 @@ bool SdlPlatform::Open(const PlatformOptions& options, std::string& error) {
     RefreshScreenSize();
     lastFrame_ = nextFrame_ = std::chrono::steady_clock::now();
     Log::Info("window " + std::to_string(Screen::width) + "x" + std::to_string(Screen::height) + ", " + glVersion_ +
-              ", font " + font_->path());
+              ", font " + font_->path() + ", frames copied to the window " + WindowCopyName(windowCopy_));
     return true;
+}
+
+const char* SdlPlatform::WindowCopyName(WindowCopy copy) {
+    switch (copy) {
+        case WindowCopy::KeptBuffer: return "where they changed (the window keeps its buffer)";
+        case WindowCopy::BufferAge: return "where they changed (the window tells its buffer's age)";
+        case WindowCopy::Whole: break;
+    }
+    return "whole";
+}
+
+namespace {
+bool HasExtension(const char* list, const char* name) {
+    const size_t n = std::strlen(name);
+    for (const char* p = list; p && (p = std::strstr(p, name)) != nullptr; p += n)
+        if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
+    return false;
+}
+}  // namespace
+
+void SdlPlatform::ChooseWindowCopy() {
+    windowCopy_ = WindowCopy::Whole;
+    EGLDisplay display = eglGetCurrentDisplay();
+    EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return;  // GLX, or no EGL at all
+    eglDisplay_ = display;
+    eglSurface_ = surface;
+    if (HasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_EXT_buffer_age")) {
+        windowCopy_ = WindowCopy::BufferAge;
+        return;
+    }
+    // Else ask for the buffer to be kept, where the surface's kind allows it.
+    EGLint id = 0, count = 0, kinds = 0, behaviour = 0;
+    EGLConfig config = nullptr;
+    if (eglQuerySurface(display, surface, EGL_CONFIG_ID, &id) != EGL_TRUE) return;
+    const EGLint query[] = {EGL_CONFIG_ID, id, EGL_NONE};
+    if (eglChooseConfig(display, query, &config, 1, &count) != EGL_TRUE || count != 1) return;
+    if (eglGetConfigAttrib(display, config, EGL_SURFACE_TYPE, &kinds) != EGL_TRUE ||
+        !(kinds & EGL_SWAP_BEHAVIOR_PRESERVED_BIT))
+        return;
+    if (eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) != EGL_TRUE) return;
+    if (eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) == EGL_TRUE &&
+        behaviour == EGL_BUFFER_PRESERVED)
+        windowCopy_ = WindowCopy::KeptBuffer;
+}
+
+int SdlPlatform::BufferAge() const {
+    switch (windowCopy_) {
+        case WindowCopy::KeptBuffer: return 1;
+        case WindowCopy::BufferAge: {
+            EGLint age = 0;
+            if (eglQuerySurface(static_cast<EGLDisplay>(eglDisplay_), static_cast<EGLSurface>(eglSurface_),
+                                EGL_BUFFER_AGE_EXT, &age) != EGL_TRUE)
+                return 0;
+            return age;
+        }
+        case WindowCopy::Whole: break;
+    }
+    return 0;
 }
 
 void SdlPlatform::Close() {
@@ -307,7 +387,7 @@ void SdlPlatform::PresentFrame(const Scene& scene, const UIDrawList* ui) {
     renderer_->DrawFrame(scene, ui);
     if (panel_) imgui_.Render();
     renderer_->EndFrame();
-    renderer_->PresentToWindow();
+    renderer_->PresentToWindow(BufferAge());
     SDL_GL_SwapWindow(window_);
     if (frames_ == 0) Log::Info("first frame presented");
     ++frames_;

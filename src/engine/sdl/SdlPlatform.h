@@ -58,6 +58,15 @@ public:
     // Frames a second the loop runs at now.
     int frameCap() const;
 
+    // How a finished frame reaches the window.
+    enum class WindowCopy {
+        Whole,       // all of it every present: what the back buffer holds is unknown
+        KeptBuffer,  // what changed: the back buffer keeps the last frame after a swap
+        BufferAge,   // what changed since the frame the back buffer holds (it says which)
+    };
+    WindowCopy windowCopy() const { return windowCopy_; }
+    static const char* WindowCopyName(WindowCopy copy);
+
     // Only Create makes one.
     struct Key {
         explicit Key() = default;
@@ -70,6 +79,9 @@ private:
     void HandleWindowEvent(const SDL_WindowEvent& e);
     void PushPointer(const SDL_Event& e);
     void RefreshScreenSize();
+    // Finds out what the window's back buffer holds after a swap.
+    void ChooseWindowCopy();
+    int BufferAge() const;
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
@@ -95,6 +107,10 @@ private:
     bool screenSaverOff_ = false;
     bool sdlStarted_ = false;
     long frames_ = 0;
+    WindowCopy windowCopy_ = WindowCopy::Whole;
+    // The EGL display and surface of the window, when it draws through EGL.
+    void* eglDisplay_ = nullptr;
+    void* eglSurface_ = nullptr;
 };
 
 // The window platform for the launcher.
