@@ -31,6 +31,8 @@
 #include "core/UpgradeConfig.h"
 #include "economy/EconomyManagers.h"
 #include "economy/GiftInfo.h"
+#include "economy/FactoryInfo.h"
+#include "economy/FactoryMgr.h"
 #include "economy/GiftMgr.h"
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
@@ -104,6 +106,13 @@ private:
 };
 
 FormArgs ArgsFor(const std::string& path) {
+    if (path == "UI/UIOffline") return {1234.0};
+    if (path == "UI/UIResetWorkShop") {
+        FactoryInfo* factory = FactoryMgr::Instance().chooseFactoryInfo;
+        if (!factory) factory = FactoryMgr::Instance().GetFactoryInfo(1);
+        WorkShop* first = factory ? factory->GetWorkShop(1) : nullptr;
+        return {first};
+    }
     GiftType type = path == "UI/UITip"       ? GiftType::Tip
                     : path == "UI/UINew"     ? GiftType::New
                     : path == "UI/UIGift"    ? GiftType::GoldProduct
@@ -275,5 +284,12 @@ BENCHMARK_CAPTURE(BM_OpenClose, UITip, "UI/UITip");
 BENCHMARK_CAPTURE(BM_OpenClose, UINew, "UI/UINew");
 BENCHMARK_CAPTURE(BM_OpenClose, UIGift, "UI/UIGift");
 BENCHMARK_CAPTURE(BM_OpenClose, UIRandomGift, "UI/UIRandomGift");
+BENCHMARK_CAPTURE(BM_OpenClose, UIStore, "UI/UIStore");
+BENCHMARK_CAPTURE(BM_OpenClose, UISetting, "UI/UISetting");
+BENCHMARK_CAPTURE(BM_OpenClose, UIPlayer, "UI/UIPlayer");
+BENCHMARK_CAPTURE(BM_OpenClose, UILock, "UI/UILock");
+BENCHMARK_CAPTURE(BM_OpenClose, UIResetWorkShop, "UI/UIResetWorkShop");
+BENCHMARK_CAPTURE(BM_OpenClose, UIFlyReward, "UI/UIFlyReward");
+BENCHMARK_CAPTURE(BM_OpenClose, UIOffline, "UI/UIOffline");
 
 }  // namespace
