@@ -158,6 +158,14 @@ void Canvas::KeepChain(const Transform* parent, Placed& last) {
     last.links = i;
 }
 
+bool Canvas::PlacedUnderParentAsBefore(const RectTransform& rt) const {
+    const Placed& last = *placed_;
+    const Transform* parent = rt.parent();
+    return parent && last.valid && last.screenWidth == Screen::width && last.screenHeight == Screen::height &&
+           last.localPosition == rt.localPosition && last.localScale == rt.localScale &&
+           last.localRotation == rt.localRotation && last.sizeDelta == rt.sizeDelta && SameChain(parent, last);
+}
+
 void Canvas::DriveRootTransform(RectTransform& rtRef) {
     RectTransform* rt = &rtRef;
     if (renderMode != RenderMode::ScreenSpaceOverlay) return;

@@ -59,6 +59,10 @@ public:
     void DriveRootTransform();
     // The same, given the canvas's own RectTransform (the layout pass keeps it).
     void DriveRootTransform(RectTransform& rt);
+    // For a screen-space root under a parent: whether placing it again would
+    // change nothing, since the screen, its own values and the first
+    // ancestors' local values are what the last placing saw and left.
+    bool PlacedUnderParentAsBefore(const RectTransform& rt) const;
     // Creation order, the tie-break between canvases of equal sorting order.
     long creationOrder() const { return creationOrder_; }
 
