@@ -181,18 +181,27 @@ bool AnyDriverEnabled(const LastPass& pass) {
 // holds what the last full pass left, and so does what places the canvases.
 bool Unchanged(const LastPass& pass) {
     if (!pass.seenValid || AnyDriverEnabled(pass)) return false;
+    // The elements lie all over the heap: ask for all of them at once.
+    for (const PlanNode& n : pass.nodes) {
+        __builtin_prefetch(&n.rt->localPosition);
+        __builtin_prefetch(&n.rt->anchoredPosition);
+    }
     for (size_t c = 0; c < pass.canvases.size(); ++c) {
         const PlanCanvas& pc = pass.canvases[c];
         if (!pc.rt) continue;
         const CanvasSeen& seen = pass.canvasesSeen[c];
         if (pc.parentRt && !SameBits(seen.parentRect, pc.parentRt->rect())) return false;
         if (pc.mode != Canvas::RenderMode::ScreenSpaceOverlay) continue;
-        if (seen.screenWidth != Screen::width || seen.screenHeight != Screen::height ||
-            !SameBits(seen.referenceResolution, pc.canvas->referenceResolution) ||
-            !SameBits(seen.localPosition, pc.rt->localPosition) || !SameBits(seen.localScale, pc.rt->localScale) ||
-            !SameBits(seen.localRotation, pc.rt->localRotation))
+        if (!SameBits(seen.referenceResolution, pc.canvas->referenceResolution)) return false;
+        // Under a parent the canvas keeps what its placing saw, the screen included.
+        if (pc.rt->parent()) {
+            if (!pc.canvas->PlacedUnderParentAsBefore(*pc.rt)) return false;
+        } else if (seen.screenWidth != Screen::width || seen.screenHeight != Screen::height ||
+                   !SameBits(seen.localPosition, pc.rt->localPosition) ||
+                   !SameBits(seen.localScale, pc.rt->localScale) ||
+                   !SameBits(seen.localRotation, pc.rt->localRotation)) {
             return false;
-        if (pc.rt->parent() && !pc.canvas->PlacedUnderParentAsBefore(*pc.rt)) return false;
+        }
     }
     uint64_t diff = 0;
     const RectTransform::LayoutState* seen = pass.seen.data();
