@@ -36,6 +36,7 @@ struct PlanCanvas {
     Canvas* canvas;
     RectTransform* rt;              // its own, nullptr if it has none
     const RectTransform* parentRt;  // of its parent, if that is a UI element
+    bool parented;                  // whether it has a parent at all
     Canvas::RenderMode mode;
     int sortingOrder;
     size_t begin, end;  // its nodes
@@ -137,6 +138,7 @@ void Plan(const Scene* scene, LastPass& pass, std::vector<Canvas*>& canvases) {
         PlanCanvas pc{c,
                       rt,
                       parent ? parent->As<RectTransform>() : nullptr,
+                      parent != nullptr,
                       c->renderMode,
                       c->sortingOrder,
                       pass.nodes.size(),
@@ -194,7 +196,7 @@ bool Unchanged(const LastPass& pass) {
         if (pc.mode != Canvas::RenderMode::ScreenSpaceOverlay) continue;
         if (!SameBits(seen.referenceResolution, pc.canvas->referenceResolution)) return false;
         // Under a parent the canvas keeps what its placing saw, the screen included.
-        if (pc.rt->parent()) {
+        if (pc.parented) {
             if (!pc.canvas->PlacedUnderParentAsBefore(*pc.rt)) return false;
         } else if (seen.screenWidth != Screen::width || seen.screenHeight != Screen::height ||
                    !SameBits(seen.localPosition, pc.rt->localPosition) ||
