@@ -70,7 +70,11 @@ struct LastPass {
     std::vector<const Component*> drivers;
     // What the last full pass left, per node and per canvas; a pass that
     // finds all of it the same has nothing to do. Valid when `seenValid`.
-    std::vector<RectTransform::LayoutState> seen;
+    struct SeenNode {
+        const RectTransform* rt;
+        RectTransform::LayoutState state;
+    };
+    std::vector<SeenNode> seen;
     std::vector<CanvasSeen> canvasesSeen;
     bool seenValid = false;
 };
@@ -183,11 +187,6 @@ bool AnyDriverEnabled(const LastPass& pass) {
 // holds what the last full pass left, and so does what places the canvases.
 bool Unchanged(const LastPass& pass) {
     if (!pass.seenValid || AnyDriverEnabled(pass)) return false;
-    // The elements lie all over the heap: ask for all of them at once.
-    for (const PlanNode& n : pass.nodes) {
-        __builtin_prefetch(&n.rt->localPosition);
-        __builtin_prefetch(&n.rt->anchoredPosition);
-    }
     for (size_t c = 0; c < pass.canvases.size(); ++c) {
         const PlanCanvas& pc = pass.canvases[c];
         if (!pc.rt) continue;
@@ -206,8 +205,7 @@ bool Unchanged(const LastPass& pass) {
         }
     }
     uint64_t diff = 0;
-    const RectTransform::LayoutState* seen = pass.seen.data();
-    for (const PlanNode& n : pass.nodes) diff |= n.rt->LayoutStateDiff(*seen++);
+    for (const LastPass::SeenNode& n : pass.seen) diff |= n.rt->LayoutStateDiff(n.state);
     return diff == 0;
 }
 
@@ -218,7 +216,7 @@ void KeepSeen(LastPass& pass) {
     for (size_t c = 0; c < pass.canvases.size(); ++c)
         if (pass.canvases[c].rt) pass.canvasesSeen[c] = SeenOf(pass.canvases[c]);
     pass.seen.resize(pass.nodes.size());
-    for (size_t i = 0; i < pass.nodes.size(); ++i) pass.seen[i] = pass.nodes[i].rt->layoutState();
+    for (size_t i = 0; i < pass.nodes.size(); ++i) pass.seen[i] = {pass.nodes[i].rt, pass.nodes[i].rt->layoutState()};
 }
 
 void FitAxis(RectTransform& rt, const Rect& parentRect, int axis) {
