@@ -158,23 +158,6 @@ void Canvas::KeepChain(const Transform* parent, Placed& last) {
     last.links = i;
 }
 
-bool Canvas::PlacedUnderParentAsBefore(const RectTransform& rt) const {
-    const Placed& last = *placed_;
-    if (!last.valid || last.links <= 0 || last.screenWidth != Screen::width || last.screenHeight != Screen::height ||
-        !(last.localPosition == rt.localPosition) || !(last.localScale == rt.localScale) ||
-        !(last.localRotation == rt.localRotation) || !(last.sizeDelta == rt.sizeDelta))
-        return false;
-    // The kept links are the ancestors: compare their values in place
-    // rather than walking up from the canvas again.
-    bool same = true;
-    for (int i = 0; i < last.links; ++i) {
-        const Placed::Link& l = last.chain[i];
-        same &= l.localPosition == l.transform->localPosition && l.localRotation == l.transform->localRotation &&
-                l.localScale == l.transform->localScale;
-    }
-    return same;
-}
-
 void Canvas::DriveRootTransform(RectTransform& rtRef) {
     RectTransform* rt = &rtRef;
     if (renderMode != RenderMode::ScreenSpaceOverlay) return;

@@ -59,12 +59,6 @@ public:
     void DriveRootTransform();
     // The same, given the canvas's own RectTransform (the layout pass keeps it).
     void DriveRootTransform(RectTransform& rt);
-    // For a screen-space root under a parent: whether placing it again would
-    // change nothing, since the screen, its own values and its ancestors'
-    // local values are what the last placing saw and left. Asked only while
-    // no object has changed its parent since that placing (the hierarchy
-    // version is the same), so the ancestors are the ones it kept.
-    bool PlacedUnderParentAsBefore(const RectTransform& rt) const;
     // Creation order, the tie-break between canvases of equal sorting order.
     long creationOrder() const { return creationOrder_; }
 

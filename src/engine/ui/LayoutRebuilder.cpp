@@ -1,5 +1,6 @@
 #include "engine/ui/LayoutRebuilder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <type_traits>
@@ -36,7 +37,6 @@ struct PlanCanvas {
     Canvas* canvas;
     RectTransform* rt;              // its own, nullptr if it has none
     const RectTransform* parentRt;  // of its parent, if that is a UI element
-    bool parented;                  // whether it has a parent at all
     Canvas::RenderMode mode;
     int sortingOrder;
     size_t begin, end;  // its nodes
@@ -76,6 +76,14 @@ struct LastPass {
     };
     std::vector<SeenNode> seen;
     std::vector<CanvasSeen> canvasesSeen;
+    // The ancestors of the screen-space canvases that have a parent, each
+    // once, with the local values that placed those canvases.
+    struct AncestorSeen {
+        const Transform* transform;
+        Vec3 localPosition, localScale;
+        Quat localRotation;
+    };
+    std::vector<AncestorSeen> ancestorsSeen;
     bool seenValid = false;
 };
 
@@ -142,7 +150,6 @@ void Plan(const Scene* scene, LastPass& pass, std::vector<Canvas*>& canvases) {
         PlanCanvas pc{c,
                       rt,
                       parent ? parent->As<RectTransform>() : nullptr,
-                      parent != nullptr,
                       c->renderMode,
                       c->sortingOrder,
                       pass.nodes.size(),
@@ -193,17 +200,18 @@ bool Unchanged(const LastPass& pass) {
         const CanvasSeen& seen = pass.canvasesSeen[c];
         if (pc.parentRt && !SameBits(seen.parentRect, pc.parentRt->rect())) return false;
         if (pc.mode != Canvas::RenderMode::ScreenSpaceOverlay) continue;
-        if (!SameBits(seen.referenceResolution, pc.canvas->referenceResolution)) return false;
-        // Under a parent the canvas keeps what its placing saw, the screen included.
-        if (pc.parented) {
-            if (!pc.canvas->PlacedUnderParentAsBefore(*pc.rt)) return false;
-        } else if (seen.screenWidth != Screen::width || seen.screenHeight != Screen::height ||
-                   !SameBits(seen.localPosition, pc.rt->localPosition) ||
-                   !SameBits(seen.localScale, pc.rt->localScale) ||
-                   !SameBits(seen.localRotation, pc.rt->localRotation)) {
+        if (seen.screenWidth != Screen::width || seen.screenHeight != Screen::height ||
+            !SameBits(seen.referenceResolution, pc.canvas->referenceResolution) ||
+            !SameBits(seen.localPosition, pc.rt->localPosition) || !SameBits(seen.localScale, pc.rt->localScale) ||
+            !SameBits(seen.localRotation, pc.rt->localRotation))
             return false;
-        }
     }
+    // Placing a canvas under a parent depends on nothing else than the
+    // ancestors' local values (the same ones while the hierarchy is).
+    for (const LastPass::AncestorSeen& a : pass.ancestorsSeen)
+        if (!SameBits(a.localPosition, a.transform->localPosition) || !SameBits(a.localScale, a.transform->localScale) ||
+            !SameBits(a.localRotation, a.transform->localRotation))
+            return false;
     uint64_t diff = 0;
     for (const LastPass::SeenNode& n : pass.seen) diff |= n.rt->LayoutStateDiff(n.state);
     return diff == 0;
@@ -215,6 +223,16 @@ void KeepSeen(LastPass& pass) {
     pass.canvasesSeen.resize(pass.canvases.size());
     for (size_t c = 0; c < pass.canvases.size(); ++c)
         if (pass.canvases[c].rt) pass.canvasesSeen[c] = SeenOf(pass.canvases[c]);
+    pass.ancestorsSeen.clear();
+    for (const PlanCanvas& pc : pass.canvases) {
+        if (!pc.rt || pc.mode != Canvas::RenderMode::ScreenSpaceOverlay) continue;
+        for (const Transform* t = pc.rt->parent(); t; t = t->parent()) {
+            auto known = std::find_if(pass.ancestorsSeen.begin(), pass.ancestorsSeen.end(),
+                                      [t](const LastPass::AncestorSeen& a) { return a.transform == t; });
+            if (known != pass.ancestorsSeen.end()) break;  // and so are the ones above it
+            pass.ancestorsSeen.push_back({t, t->localPosition, t->localScale, t->localRotation});
+        }
+    }
     pass.seen.resize(pass.nodes.size());
     for (size_t i = 0; i < pass.nodes.size(); ++i) pass.seen[i] = {pass.nodes[i].rt, pass.nodes[i].rt->layoutState()};
 }
