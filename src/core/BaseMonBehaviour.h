@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/EventFunAdapter.h"
@@ -31,6 +32,14 @@ public:
     virtual void OnAnimationFinish(engine::Component* animation);
     virtual void OnModelAnimationEvent(engine::Component* animation, const std::string& args);
     virtual void OnUpdate() {}
+    // Update only forwards to OnUpdate: a class that overrides neither has
+    // nothing to do each frame (the many pools and managers), and the
+    // scene's frame walk leaves it out.
+    template <class T>
+    static constexpr bool UpdatesEachFrame() {
+        using Own = void (BaseMonBehaviour::*)();
+        return !std::is_same_v<decltype(&T::Update), Own> || !std::is_same_v<decltype(&T::OnUpdate), Own>;
+    }
 
     void Log(std::string_view message) const;
     void WarnLog(std::string_view message) const;

@@ -52,6 +52,13 @@ WorkShop::WorkShop(const WorkShopConfigInfo& info)
     isUnlock = GetBool("isUnlock", false);
     waitUnlock = GetBool("waitUnlock", false);
     endUnlockTime = GetLong("endUnlockTime", 0);
+    if (waitUnlock) ++waitingUnlockCount_;
+    ++shownStateVersion_;
+}
+
+WorkShop::~WorkShop() {
+    if (waitUnlock) --waitingUnlockCount_;
+    ++shownStateVersion_;
 }
 
 std::string WorkShop::GetSaveKey(int id) { return "WorkShop_" + std::to_string(id) + "_{0}"; }
@@ -74,6 +81,7 @@ void WorkShop::SetStage(int value) {
 
 void WorkShop::SetLevel(int value) {
     level = value;
+    ++shownStateVersion_;
     SetInt("level", level);
     RefreshIntervalTime();
     EventManager::Instance().EmitEvent<int>(EventEnum::WorkShopLevelUp, id);
@@ -93,6 +101,7 @@ void WorkShop::SetEndTime(int64_t value) {
 void WorkShop::SetIsUnlock(bool value) {
     if (value == isUnlock) return;
     isUnlock = value;
+    ++shownStateVersion_;
     SetBool("isUnlock", isUnlock);
     if (isUnlock) {
         RefreshIntervalTime();
@@ -102,12 +111,15 @@ void WorkShop::SetIsUnlock(bool value) {
 
 void WorkShop::SetEndUnlockTime(int64_t value) {
     endUnlockTime = value;
+    ++shownStateVersion_;
     SetLong("endUnlockTime", endUnlockTime);
 }
 
 void WorkShop::SetWaitUnlock(bool value) {
     if (value == waitUnlock) return;
     waitUnlock = value;
+    waitingUnlockCount_ += waitUnlock ? 1 : -1;
+    ++shownStateVersion_;
     SetBool("waitUnlock", waitUnlock);
     if (waitUnlock) EventManager::Instance().EmitEvent<int>(EventEnum::WorkShopWaitUnlock, id);
 }
@@ -296,6 +308,7 @@ void WorkShop::StageUp() {
     // Back to level 1 without a level event: the stage event that follows
     // tells the views everything.
     level = 1;
+    ++shownStateVersion_;
     SetInt("level", level);
     RefreshIntervalTime();
     SetStage(stage + 1);

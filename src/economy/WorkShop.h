@@ -27,6 +27,17 @@ public:
 
     // Loads every persisted value of the workshop of this row.
     explicit WorkShop(const WorkShopConfigInfo& info);
+    ~WorkShop() override;
+    WorkShop(const WorkShop&) = delete;
+    WorkShop& operator=(const WorkShop&) = delete;
+
+    // Moves whenever any workshop's level, lock state or unlock wait changes
+    // (and when one is made or goes away): a view that shows those of many
+    // workshops checks this once instead of reading each of them every frame.
+    static unsigned long ShownStateVersion() { return shownStateVersion_; }
+    // Workshops waiting for their unlock to finish: while there are any, the
+    // countdowns move with the clock alone.
+    static int WaitingUnlockCount() { return waitingUnlockCount_; }
 
     // "WorkShop_<id>_{0}".
     static std::string GetSaveKey(int id);
@@ -99,6 +110,8 @@ private:
     // error line, when the table lacks it).
     const WorkLevelSpeedInfo* LevelRow() const;
     void StartWaitingUnlock();
+    static inline unsigned long shownStateVersion_ = 0;
+    static inline int waitingUnlockCount_ = 0;
 
     int id = 0;
     int factoryID = 0;

@@ -50,10 +50,22 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
-    // Whether the class has a Start or an Update of its own; the scene's
-    // frame walk leaves out the many that have neither (transforms, images,
-    // labels), since calling them does nothing.
-    virtual bool HasFrameSteps() const { return true; }
+    // Which frame steps the class has of its own: a Start (kStartStep) and
+    // an Update that does something (kUpdateStep). The scene's frame walk
+    // leaves out the many that have neither (transforms, images, labels),
+    // and, once started, those with only a Start, since calling them does
+    // nothing.
+    enum : unsigned { kStartStep = 1u, kUpdateStep = 2u };
+    virtual unsigned FrameSteps() const { return kStartStep | kUpdateStep; }
+    bool HasFrameSteps() const { return FrameSteps() != 0; }
+    bool started() const { return started_; }
+    // Whether T's Update is its own or a base's rather than this empty one.
+    // A base whose Update only forwards to a hook of its own hides this with
+    // one that asks about the hook too (the component macro asks T).
+    template <class T>
+    static constexpr bool UpdatesEachFrame() {
+        return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    }
 
     // The fields a template may set, a copy remaps and the driver dumps.
     virtual void Fields(FieldVisitor& /*v*/) {}
@@ -106,10 +118,10 @@ T* Component::As() {
 public:                                                                                           \
     std::unique_ptr<::engine::Component> Clone() const override { return std::make_unique<Type>(*this); } \
     const char* ComponentName() const override { return Name; }                                   \
-    bool HasFrameSteps() const override {                                                         \
+    unsigned FrameSteps() const override {                                                        \
         using NoStep = void (::engine::Component::*)();                                           \
-        return !std::is_same_v<decltype(&Type::Start), NoStep> ||                                 \
-               !std::is_same_v<decltype(&Type::Update), NoStep>;                                  \
+        return (std::is_same_v<decltype(&Type::Start), NoStep> ? 0u : kStartStep) |               \
+               (Type::template UpdatesEachFrame<Type>() ? kUpdateStep : 0u);                      \
     }                                                                                             \
                                                                                                   \
 private:                                                                                          \

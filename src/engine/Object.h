@@ -44,11 +44,17 @@ public:
     RefBase() = default;
     explicit RefBase(const Object* o) : h_(o ? o->handle() : nullptr) {}
     Object* object() const { return h_ && h_->ptr ? h_->ptr : nullptr; }
-    void Reset(const Object* o = nullptr) { h_ = o ? o->handle() : nullptr; }
+    void Reset(const Object* o = nullptr) {
+        h_ = o ? o->handle() : nullptr;
+        cast_ = nullptr;
+    }
     bool IsSet() const { return h_ != nullptr; }
 
 protected:
     std::shared_ptr<Handle> h_;
+    // The target as the Ref's own type, once found: a handle only ever
+    // points at its one object, whose class does not change while it lives.
+    mutable void* cast_ = nullptr;
 };
 
 // Weak handle to an object or component: reads null once its target is
@@ -60,7 +66,12 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* p) : RefBase(p) {}
 
-    T* get() const { return dynamic_cast<T*>(object()); }
+    T* get() const {
+        Object* o = object();
+        if (!o) return nullptr;
+        if (!cast_) cast_ = dynamic_cast<T*>(o);
+        return static_cast<T*>(cast_);
+    }
     T* operator->() const { return Checked(); }
     T& operator*() const { return *Checked(); }
     explicit operator bool() const { return get() != nullptr; }

@@ -1,4 +1,7 @@
 #pragma once
+#include <bit>
+#include <cstdint>
+
 #include "engine/Transform.h"
 #include "engine/ui/Rect.h"
 
@@ -26,8 +29,9 @@ namespace engine {
 // and the parent's (possibly resized) rectangle, so an element anchored to the
 // top stays on the top when the screen grows. The UI layout pass syncs every
 // element of every canvas twice a frame (before input is handled and before
-// drawing); the element's creation step and every getter and setter below
-// sync on the spot. localPosition.z is never touched.
+// drawing), unless nothing it reads was written since its last pass; the
+// element's creation step and every getter and setter below sync on the spot.
+// localPosition.z is never touched.
 class RectTransform : public Transform {
     GW_COMPONENT(RectTransform)
 public:
@@ -84,6 +88,33 @@ public:
     // The same for every UI ancestor, top-down, then this element: after it
     // position() is current even if anchors or sizes changed this frame.
     void SyncWithAncestors();
+
+    // What the layout pass reads of this element and what the last sync left
+    // behind. While it holds the same bits and the parent's rectangle is the
+    // same, a sync changes nothing.
+    struct LayoutState {
+        Vec2 anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition, local;
+        Vec2 syncedLocal, syncedAnchored, syncedReference;
+        float synced;
+    };
+    LayoutState layoutState() const {
+        return {anchorMin,    anchorMax,       pivot,           sizeDelta,
+                anchoredPosition, {localPosition.x, localPosition.y}, syncedLocal_, syncedAnchored_,
+                syncedReference_, synced_ ? 1.f : 0.f};
+    }
+    // Zero when layoutState() would hold the same bits as `s`: compared in
+    // place and without a branch, since the pass asks it of every element
+    // each frame and ORs the answers.
+    [[gnu::always_inline]] uint64_t LayoutStateDiff(const LayoutState& s) const {
+        auto bits = [](Vec2 v) { return std::bit_cast<uint64_t>(v); };
+        const Vec2 local{localPosition.x, localPosition.y};
+        return (bits(anchorMin) ^ bits(s.anchorMin)) | (bits(anchorMax) ^ bits(s.anchorMax)) |
+               (bits(pivot) ^ bits(s.pivot)) | (bits(sizeDelta) ^ bits(s.sizeDelta)) |
+               (bits(anchoredPosition) ^ bits(s.anchoredPosition)) | (bits(local) ^ bits(s.local)) |
+               (bits(syncedLocal_) ^ bits(s.syncedLocal)) | (bits(syncedAnchored_) ^ bits(s.syncedAnchored)) |
+               (bits(syncedReference_) ^ bits(s.syncedReference)) |
+               (std::bit_cast<uint32_t>(synced_ ? 1.f : 0.f) ^ std::bit_cast<uint32_t>(s.synced));
+    }
 
     void Awake() override;
     void Fields(FieldVisitor& v) override;

@@ -100,14 +100,25 @@ void Scene::RunHooks(FramePhase phase) {
 }
 
 namespace {
-// Active components; with `steppedOnly` only those with a Start or an Update.
-void CollectUpdates(GameObject* g, std::vector<Component*>& out, bool steppedOnly) {
+// Active components.
+void CollectActive(GameObject* g, std::vector<Component*>& out) {
     if (!g->activeInHierarchy()) return;
     for (const auto& c : g->components())
-        if (c->enabled() && !c->destroyed() && (!steppedOnly || c->HasFrameSteps())) out.push_back(c.get());
-    for (const auto& ch : g->children()) CollectUpdates(ch.get(), out, steppedOnly);
+        if (c->enabled() && !c->destroyed()) out.push_back(c.get());
+    for (const auto& ch : g->children()) CollectActive(ch.get(), out);
 }
 }  // namespace
+
+void Scene::CollectStepped(GameObject* g) {
+    if (!g->activeInHierarchy()) return;
+    for (const auto& c : g->components()) {
+        if (!c->enabled() || c->destroyed()) continue;
+        const unsigned steps = c->FrameSteps();
+        const bool updates = (steps & Component::kUpdateStep) != 0;
+        if (updates || ((steps & Component::kStartStep) && !c->started_)) updateList_.push_back({c.get(), updates});
+    }
+    for (const auto& ch : g->children()) CollectStepped(ch.get());
+}
 
 void Scene::Frame(double realSeconds) {
     // Every step of game code is guarded: an error is reported where it
@@ -125,7 +136,7 @@ void Scene::Frame(double realSeconds) {
     // taken again only when the hierarchy changed since it was last taken.
     if (!updateListValid_ || updateListVersion_ != GameObject::hierarchyVersion()) {
         updateList_.clear();
-        for (const auto& r : roots_) CollectUpdates(r.get(), updateList_, true);
+        for (const auto& r : roots_) CollectStepped(r.get());
         updateListVersion_ = GameObject::hierarchyVersion();
         updateListValid_ = true;
     }
@@ -134,15 +145,24 @@ void Scene::Frame(double realSeconds) {
     auto stillSteps = [this](const Component* c) {
         return updateListVersion_ == GameObject::hierarchyVersion() || c->isActiveAndEnabled();
     };
-    for (Component* c : updateList_) {
+    bool startedOnly = false;
+    for (const Stepped& s : updateList_) {
+        Component* c = s.component;
         if (!stillSteps(c)) continue;
         if (!c->started_) {
             c->started_ = true;
             FrameGuard::Call(c, &Component::Start, "Start");
+            startedOnly = startedOnly || !s.updates;
             if (!stillSteps(c)) continue;
         }
-        FrameGuard::Run(c, "Update", [c] { c->Update(); });
+        if (s.updates) FrameGuard::Run(c, "Update", [c] { c->Update(); });
     }
+    // Those with only a Start are done with the walk once it has run (a
+    // list the walk's steps made stale is taken again next frame anyway).
+    if (startedOnly && updateListVersion_ == GameObject::hierarchyVersion())
+        updateList_.erase(std::remove_if(updateList_.begin(), updateList_.end(),
+                                         [](const Stepped& s) { return !s.updates && s.component->started_; }),
+                          updateList_.end());
     FrameGuard::Run("Scene", "routines", [this] { routines_.Tick(Time::deltaTime, Time::unscaledDeltaTime); });
     RunHooks(FramePhase::Routines);
     RunHooks(FramePhase::Tweens);
@@ -154,7 +174,7 @@ void Scene::Frame(double realSeconds) {
 void Scene::SetApplicationPaused(bool paused) {
     appPaused_ = paused;
     scratch_.clear();
-    for (const auto& r : roots_) CollectUpdates(r.get(), scratch_, false);
+    for (const auto& r : roots_) CollectActive(r.get(), scratch_);
     for (Component* c : scratch_)
         if (c->isActiveAndEnabled())
             FrameGuard::Run(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });

@@ -64,6 +64,8 @@ public:
 private:
     friend class GameObject;
     void RunHooks(FramePhase phase);
+    // Adds the active components of `g`'s tree that have a frame step to do.
+    void CollectStepped(GameObject* g);
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<std::unique_ptr<GameObject>> deadObjects_;
@@ -76,8 +78,13 @@ private:
     std::vector<HookEntry> hooks_;
     int nextHookId_ = 1;
     // The active components with frame steps in hierarchy order, as of
-    // GameObject::hierarchyVersion() == updateListVersion_.
-    std::vector<Component*> updateList_;
+    // GameObject::hierarchyVersion() == updateListVersion_: those with an
+    // Update, and those with only a Start until it has run.
+    struct Stepped {
+        Component* component;
+        bool updates;
+    };
+    std::vector<Stepped> updateList_;
     unsigned long updateListVersion_ = 0;
     bool updateListValid_ = false;
     std::vector<Component*> scratch_;

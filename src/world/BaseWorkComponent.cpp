@@ -1,5 +1,8 @@
 #include "world/BaseWorkComponent.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "core/ConfigManager.h"
 #include "core/EventManager.h"
 #include "economy/FactoryInfo.h"
@@ -7,6 +10,8 @@
 #include "economy/UpgradeInfo.h"
 #include "economy/WorkShop.h"
 #include "engine/Clock.h"
+#include "engine/FrameGuard.h"
+#include "engine/Scene.h"
 #include "engine/Resources.h"
 #include "flow/AdManager.h"
 #include "flow/SystemManager.h"
@@ -31,13 +36,100 @@ void BaseWorkComponent::Awake() {
     RegEvent(EventEnum::WorkShopReset, this, &BaseWorkComponent::OnWorkShopReset);
 }
 
+// ---- the frame's display of every view
+
+namespace {
+
+// The enabled views of one scene and its frame hook that shows them.
+struct SceneViews {
+    engine::Scene* scene = nullptr;
+    int hookId = 0;
+    std::vector<BaseWorkComponent*> views;
+    unsigned long shownVersion = 0;
+    bool fresh = true;  // a view came or was bound since the last showing
+};
+
+std::vector<std::unique_ptr<SceneViews>>& AllSceneViews() {
+    static std::vector<std::unique_ptr<SceneViews>> all;
+    return all;
+}
+
+SceneViews* ViewsOf(const engine::Scene* scene) {
+    for (auto& v : AllSceneViews())
+        if (v->scene == scene) return v.get();
+    return nullptr;
+}
+
+unsigned long g_frameStatesShown = 0;
+
+void ShowViews(SceneViews& sv) {
+    // Paused, nothing is consumed: the views catch up on the first frame after.
+    if (BaseMonBehaviour::gamePaused) return;
+    const unsigned long version = ::WorkShop::ShownStateVersion();
+    if (!sv.fresh && version == sv.shownVersion && ::WorkShop::WaitingUnlockCount() == 0) return;
+    sv.fresh = false;
+    sv.shownVersion = version;
+    // By index: a view's step may enable or disable views.
+    for (size_t i = 0; i < sv.views.size(); ++i) {
+        BaseWorkComponent* view = sv.views[i];
+        if (!view->started() || !view->isActiveAndEnabled()) continue;
+        engine::FrameGuard::Run(view, "OnUpdate", [view] { view->ShowFrameState(); });
+    }
+}
+
+}  // namespace
+
+unsigned long BaseWorkComponent::FrameStatesShown() { return g_frameStatesShown; }
+
+void BaseWorkComponent::OnEnable() {
+    BaseMonBehaviour::OnEnable();
+    engine::Scene* scene = gameObject()->scene();
+    if (!scene) return;
+    SceneViews* sv = ViewsOf(scene);
+    if (!sv) {
+        auto created = std::make_unique<SceneViews>();
+        sv = created.get();
+        sv->scene = scene;
+        sv->hookId = scene->AddHook(engine::FramePhase::Routines, [sv] { ShowViews(*sv); });
+        AllSceneViews().push_back(std::move(created));
+    }
+    sv->views.push_back(this);
+    sv->fresh = true;
+}
+
+void BaseWorkComponent::OnDisable() {
+    BaseMonBehaviour::OnDisable();
+    auto& all = AllSceneViews();
+    for (size_t i = 0; i < all.size(); ++i) {
+        SceneViews& sv = *all[i];
+        auto it = std::find(sv.views.begin(), sv.views.end(), this);
+        if (it == sv.views.end()) continue;
+        sv.views.erase(it);
+        if (sv.views.empty()) {
+            sv.scene->RemoveHook(sv.hookId);
+            all.erase(all.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        return;
+    }
+}
+
+void BaseWorkComponent::ShowFrameState() {
+    ++g_frameStatesShown;
+    ShowUnlockTime();
+    ShowLevelSpeed();
+}
+
 void BaseWorkComponent::Init(::WorkShop* workShop, FactoryInfo* factory, BaseFactoryComponent* factoryView) {
     WorkShop = workShop;
     factoryInfo = factory;
     baseFactoryComponent = factoryView;
+    if (SceneViews* sv = gameObject() ? ViewsOf(gameObject()->scene()) : nullptr) sv->fresh = true;
 }
 
-void BaseWorkComponent::Start() { FirstFrame(); }
+void BaseWorkComponent::Start() {
+    FirstFrame();
+    if (SceneViews* sv = ViewsOf(gameObject()->scene())) sv->fresh = true;
+}
 
 void BaseWorkComponent::FirstFrame() {
     if (!WorkShop) return;
@@ -156,11 +248,6 @@ void BaseWorkComponent::RefreshButton() {
         btn_levelUp->interactable = WorkShop->Stage() < maxStage;
     else
         btn_levelUp->interactable = WorkShop->GetLevelCost() <= PlayerManager::Instance().Gold();
-}
-
-void BaseWorkComponent::OnUpdate() {
-    ShowUnlockTime();
-    ShowLevelSpeed();
 }
 
 void BaseWorkComponent::ShowUnlockTime() {

@@ -38,9 +38,20 @@ public:
     engine::Ref<engine::GameObject> finger;
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
-    void OnUpdate() override;
     void OnClick(const std::string& name) override;
+
+    // What changes without an event of its own: the level label and the
+    // unlock countdown. The enabled views of a scene are shown together once
+    // a frame, after its updates and routines, and only in a frame where a
+    // workshop's shown state moved (WorkShop::ShownStateVersion), one of
+    // them waits for its unlock (the countdowns move with the clock) or a
+    // view was enabled, bound or started: an untouched row costs nothing.
+    virtual void ShowFrameState();
+    // How many times a view has been shown that way (for tests and benchmarks).
+    static unsigned long FrameStatesShown();
 
     virtual void Reset();
     virtual void OnUpgradeInfo(UpgradeInfo* info);

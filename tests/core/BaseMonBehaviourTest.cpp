@@ -239,3 +239,76 @@ TEST_F(BaseMonBehaviourTest, ARoutineStopsItselfByHandleNameOrIdAndEndsAfterThat
 }
 
 }  // namespace
+
+// Behaviours the frame walk keeps stepping and ones it may leave out: an
+// Update that only forwards to an OnUpdate nobody overrides does nothing.
+class Quiet : public BaseMonBehaviour {
+    GW_COMPONENT(Quiet)
+};
+class StartsOnce : public BaseMonBehaviour {
+    GW_COMPONENT(StartsOnce)
+public:
+    int starts = 0;
+    void Start() override { ++starts; }
+};
+class TicksOwnUpdate : public BaseMonBehaviour {
+    GW_COMPONENT(TicksOwnUpdate)
+public:
+    int ticks = 0;
+    void Update() override {
+        ++ticks;
+        BaseMonBehaviour::Update();
+    }
+};
+class InheritsOnUpdate : public Clicker {
+    GW_COMPONENT(InheritsOnUpdate)
+};
+
+TEST_F(BaseMonBehaviourTest, FrameWalkLeavesOutBehavioursWhoseUpdateForwardsToNothing) {
+    using C = engine::Component;
+    struct Case {
+        const char* what;
+        unsigned (*steps)();
+        unsigned expected;
+    };
+    const Case cases[] = {
+        {"neither hook", [] { return Quiet().FrameSteps(); }, 0u},
+        {"Start only", [] { return StartsOnce().FrameSteps(); }, unsigned{C::kStartStep}},
+        {"own Update", [] { return TicksOwnUpdate().FrameSteps(); }, unsigned{C::kUpdateStep}},
+        {"own OnUpdate", [] { return Clicker().FrameSteps(); }, unsigned{C::kUpdateStep}},
+        {"inherited OnUpdate", [] { return InheritsOnUpdate().FrameSteps(); }, unsigned{C::kUpdateStep}},
+        {"a manager", [] { return Manager().FrameSteps(); }, 0u},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.steps(), c.expected) << c.what;
+}
+
+TEST_F(BaseMonBehaviourTest, AStartOnlyBehaviourStartsOnceBeforeTheFirstFrameItIsActiveIn) {
+    // Started once, whether it waits inactive or disabled first, goes away
+    // and comes back, or is joined by one that updates.
+    auto* host = scene.CreateObject("host");
+    auto* first = host->AddComponent<StartsOnce>();
+    auto* ticker = host->AddComponent<TicksOwnUpdate>();
+    auto* later = scene.CreateObject("later");
+    later->SetActive(false);
+    auto* waiting = later->AddComponent<StartsOnce>();
+    auto* disabled = host->AddComponent<StartsOnce>();
+    disabled->SetEnabled(false);
+    scene.Frame(0.1);
+    EXPECT_EQ(first->starts, 1);
+    EXPECT_EQ(waiting->starts, 0);
+    EXPECT_EQ(disabled->starts, 0);
+    scene.Frame(0.1);
+    host->SetActive(false);
+    scene.Frame(0.1);
+    host->SetActive(true);
+    later->SetActive(true);
+    scene.Frame(0.1);
+    EXPECT_EQ(first->starts, 1);
+    EXPECT_EQ(waiting->starts, 1);
+    disabled->SetEnabled(true);
+    scene.Frame(0.1);
+    scene.Frame(0.1);
+    EXPECT_EQ(disabled->starts, 1);
+    EXPECT_EQ(waiting->starts, 1);
+    EXPECT_EQ(ticker->ticks, 5);  // every frame its object was active
+}

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "UiFixture.h"
 #include "engine/TemplateLoader.h"
+#include "engine/ui/LayoutRebuilder.h"
 
 using namespace engine;
 using uitest::UiFixture;
@@ -190,6 +192,63 @@ TEST_F(RectTransformTest, ScreenCanvasUnderMovedAncestorsStaysOnTheScreen) {
             EXPECT_NEAR(centre.y, Screen::height * 0.5f, kEps);
             EXPECT_NEAR(RT(canvas)->lossyScale().x, 1.f, kEps);
         }
+    }
+}
+
+TEST_F(RectTransformTest, QuietFramesSkipTheLayoutPassYetEveryDirectWriteShowsNextFrame) {
+    // A panel in the middle of the canvas and a child anchored to its
+    // top-left corner, 10 right and 20 up from it; a bar on the screen's top.
+    struct Tree {
+        GameObject* canvas;
+        RectTransform* panel;
+        RectTransform* child;
+        RectTransform* top;
+    };
+    auto build = [this] {
+        scene.Clear();
+        GameObject* canvas = MakeCanvas("Canvas");
+        RectTransform* panel = RT(MakeRect("Panel", canvas, {400, 200}));
+        return Tree{canvas, panel, RT(MakeRect("Child", panel->gameObject(), {50, 50}, {10, 20}, {0, 1})),
+                    RT(MakeRect("Top", canvas, {750, 100}, {0, 0}, {0.5f, 1}, {0.5f, 1}))};
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Tree&)> write;
+        std::function<void(Tree&)> check;
+    };
+    const Case cases[] = {
+        {"anchored position", [](Tree& t) { t.child->anchoredPosition = {30, -40}; },
+         [](Tree& t) { EXPECT_VEC2(t.child->localPosition, -170, 60); }},
+        {"local position", [](Tree& t) { t.child->localPosition.x = -100; },
+         [](Tree& t) { EXPECT_VEC2(t.child->anchoredPosition, 100, 20); }},
+        {"the parent's size", [](Tree& t) { t.panel->sizeDelta = {600, 200}; },
+         [](Tree& t) { EXPECT_VEC2(t.child->localPosition, -290, 120); }},
+        {"anchors", [](Tree& t) { t.child->anchorMin = t.child->anchorMax = {1, 0}; },
+         [](Tree& t) { EXPECT_VEC2(t.child->localPosition, 210, -80); }},
+        {"the parent's pivot", [](Tree& t) { t.panel->pivot = {0, 0}; },
+         [](Tree& t) { EXPECT_VEC2(t.child->localPosition, 10, 220); }},
+        {"the screen", [](Tree&) { Screen::height = 1600; },
+         [](Tree& t) { EXPECT_NEAR(t.top->position().y, 1600, kEps); }},
+        {"the canvas's own scale", [](Tree& t) { RT(t.canvas)->localScale = {3, 3, 3}; },
+         [](Tree& t) { EXPECT_NEAR(RT(t.canvas)->lossyScale().x, 1, kEps); }},
+        {"the reference size", [](Tree& t) { t.canvas->GetComponent<Canvas>()->referenceResolution = {375, 667}; },
+         [](Tree& t) { EXPECT_NEAR(RT(t.canvas)->lossyScale().x, 2, kEps); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Screen::height = Screen::kReferenceHeight;
+        Tree tree = build();
+        Frame();
+        const unsigned long ran = LayoutRebuilder::PassesRun();
+        const unsigned long skipped = LayoutRebuilder::PassesSkipped();
+        Frame(3);
+        EXPECT_EQ(LayoutRebuilder::PassesRun(), ran) << "nothing was written";
+        EXPECT_EQ(LayoutRebuilder::PassesSkipped(), skipped + 3);
+        EXPECT_VEC2(tree.child->localPosition, -190, 120);
+        c.write(tree);
+        Frame();
+        EXPECT_EQ(LayoutRebuilder::PassesRun(), ran + 1);
+        c.check(tree);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "WorldFixture.h"
 
+#include <functional>
+
 #include "core/EventManager.h"
 #include "core/WorkLevelSpeed.h"
 #include "economy/UpgradeInfo.h"
@@ -271,6 +273,84 @@ TEST_F(WorldTest, WatchingTheAdSkipsTheWait) {
     ASSERT_TRUE(ads.Complete());
     EXPECT_TRUE(f2->IsUnlock());
     EXPECT_FALSE(panel->gameObject()->activeInHierarchy()) << "an open factory hides its lock panel";
+}
+
+}  // namespace
+
+namespace {
+
+// Runs a change of the model once, in its frame's update walk; it stands
+// after every row, so the rows' own steps in that frame came before it.
+class ModelPoke : public engine::Component {
+    GW_COMPONENT(ModelPoke)
+public:
+    std::function<void()> once;
+    void Update() override {
+        if (!once) return;
+        auto change = std::move(once);
+        once = nullptr;
+        change();
+    }
+};
+
+TEST_F(WorldTest, RowsShowAModelChangeInItsFrameAndDoNoWorkWhileNothingChanges) {
+    StartWorld([] { Open(1, 1); });
+    auto* poke = scene->CreateObject("poke")->AddComponent<ModelPoke>();
+    Frames(2);
+    auto shownOver = [](int frames, auto&& run) {
+        const unsigned long before = BaseWorkComponent::FrameStatesShown();
+        run(frames);
+        return BaseWorkComponent::FrameStatesShown() - before;
+    };
+    EXPECT_EQ(shownOver(20, [this](int n) { Frames(n); }), 0u) << "an untouched world shows nothing again";
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int row;
+        const char* level;      // lb_level of the row after that frame
+        const char* countdown;  // lb_unlockTime, nullptr: not checked
+    };
+    const Case cases[] = {
+        {"a level up", [] { Shop(1).LevelUp(); }, 1, "Lv 2", nullptr},
+        {"a level set", [] { Shop(1).SetLevel(7); }, 1, "Lv 7", nullptr},
+        {"an unlock", [] { Shop(3).SetIsUnlock(true); }, 3, "Lv 1", nullptr},
+        {"the wait starts",
+         [] {
+             Shop(2).SetEndUnlockTime(engine::Clock::Now() + 90LL * engine::kTicksPerSecond);
+             Shop(2).SetWaitUnlock(true);
+         },
+         2, nullptr, "00:01:30"},
+        {"the wait is cut short",
+         [] { Shop(2).SetEndUnlockTime(engine::Clock::Now() + 5LL * engine::kTicksPerSecond); }, 2, nullptr,
+         "00:00:05"},
+    };
+    PlayerManager::Instance().SetGold(1e30);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        poke->once = c.change;
+        Frames(1);
+        EXPECT_FALSE(poke->once) << "the change ran in that frame";
+        if (c.level) EXPECT_EQ(TextOf(Row(c.row)->lb_level), c.level);
+        if (c.countdown) EXPECT_EQ(TextOf(Row(c.row)->lb_unlockTime), c.countdown);
+    }
+    // While a row waits the countdowns follow the clock every frame.
+    clock.AdvanceSeconds(1.0);
+    EXPECT_GT(shownOver(1, [this](int n) { Frames(n); }), 0u);
+    EXPECT_EQ(TextOf(Row(2)->lb_unlockTime), "00:00:04");
+    Shop(2).UnlockWorkShopNoTime();
+    Frames(1);
+    EXPECT_EQ(TextOf(Row(2)->lb_level), "Lv 1");
+    EXPECT_EQ(shownOver(20, [this](int n) { Frames(n); }), 0u) << "quiet again once nothing waits";
+
+    // A change while the game is paused shows on the first frame after.
+    BaseMonBehaviour::gamePaused = true;
+    Shop(1).SetLevel(9);
+    Frames(1);
+    EXPECT_EQ(TextOf(Row(1)->lb_level), "Lv 7");
+    BaseMonBehaviour::gamePaused = false;
+    Frames(1);
+    EXPECT_EQ(TextOf(Row(1)->lb_level), "Lv 9");
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "engine/ui/LayoutRebuilder.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <type_traits>
 
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
@@ -12,6 +15,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/Scene.h"
+#include "engine/Screen.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -38,6 +42,16 @@ struct PlanCanvas {
     size_t begin, end;  // its nodes
 };
 
+// What a root canvas's placing depends on beyond its element's layout
+// state, as the last pass left it.
+struct CanvasSeen {
+    int screenWidth = 0, screenHeight = 0;
+    Vec2 referenceResolution;
+    Vec3 localPosition, localScale;
+    Quat localRotation;
+    Rect parentRect;
+};
+
 // When a scene was last laid out (the frame number, and whether the pass ran
 // after that frame had ended: the collector's, before drawing) and what the
 // pass walks: the elements of its root canvases, found again only when the
@@ -51,6 +65,26 @@ struct LastPass {
     std::vector<PlanCanvas> canvases;
     std::vector<PlanNode> nodes;
     std::vector<Rect> rects;  // per node, this pass's rectangle
+    // The fitters and layout groups of the plan: while one is enabled every
+    // pass runs in full (what they ask of texts and pictures is not kept).
+    std::vector<const Component*> drivers;
+    // What the last full pass left, per node and per canvas; a pass that
+    // finds all of it the same has nothing to do. Valid when `seenValid`.
+    struct SeenNode {
+        const RectTransform* rt;
+        RectTransform::LayoutState state;
+    };
+    std::vector<SeenNode> seen;
+    std::vector<CanvasSeen> canvasesSeen;
+    // The ancestors of the screen-space canvases that have a parent, each
+    // once, with the local values that placed those canvases.
+    struct AncestorSeen {
+        const Transform* transform;
+        Vec3 localPosition, localScale;
+        Quat localRotation;
+    };
+    std::vector<AncestorSeen> ancestorsSeen;
+    bool seenValid = false;
 };
 
 std::vector<std::unique_ptr<LastPass>>& LastPasses() {
@@ -92,13 +126,15 @@ bool PlanCurrent(const LastPass& pass) {
 
 // The elements below `rt` (itself first) that the walk reaches: children in
 // sibling order, active and alive, with a RectTransform.
-void PlanTree(RectTransform& rt, int parent, std::vector<PlanNode>& out) {
+void PlanTree(RectTransform& rt, int parent, std::vector<PlanNode>& out, std::vector<const Component*>& drivers) {
     GameObject* g = rt.gameObject();
     const int self = static_cast<int>(out.size());
     out.push_back({&rt, g->GetComponent<ContentSizeFitter>(), g->GetComponent<LayoutGroup>(), parent});
+    if (out.back().fitter) drivers.push_back(out.back().fitter);
+    if (out.back().group) drivers.push_back(out.back().group);
     for (const auto& child : g->children()) {
         if (!child->activeSelf() || child->destroyed()) continue;
-        if (auto* crt = child->transform()->As<RectTransform>()) PlanTree(*crt, self, out);
+        if (auto* crt = child->transform()->As<RectTransform>()) PlanTree(*crt, self, out, drivers);
     }
 }
 
@@ -106,6 +142,8 @@ void Plan(const Scene* scene, LastPass& pass, std::vector<Canvas*>& canvases) {
     Canvas::CollectRoots(scene, canvases);
     pass.canvases.clear();
     pass.nodes.clear();
+    pass.drivers.clear();
+    pass.seenValid = false;
     for (Canvas* c : canvases) {
         auto* rt = c->transform()->As<RectTransform>();
         Transform* parent = rt ? rt->parent() : nullptr;
@@ -116,13 +154,87 @@ void Plan(const Scene* scene, LastPass& pass, std::vector<Canvas*>& canvases) {
                       c->sortingOrder,
                       pass.nodes.size(),
                       pass.nodes.size()};
-        if (rt) PlanTree(*rt, -1, pass.nodes);
+        if (rt) PlanTree(*rt, -1, pass.nodes, pass.drivers);
         pc.end = pass.nodes.size();
         pass.canvases.push_back(pc);
     }
     pass.rects.resize(pass.nodes.size());
     pass.version = GameObject::hierarchyVersion();
     pass.planned = true;
+}
+
+unsigned long g_passesRun = 0;
+unsigned long g_passesSkipped = 0;
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+CanvasSeen SeenOf(const PlanCanvas& pc) {
+    CanvasSeen c;
+    c.screenWidth = Screen::width;
+    c.screenHeight = Screen::height;
+    c.referenceResolution = pc.canvas->referenceResolution;
+    c.localPosition = pc.rt->localPosition;
+    c.localScale = pc.rt->localScale;
+    c.localRotation = pc.rt->localRotation;
+    if (pc.parentRt) c.parentRect = pc.parentRt->rect();
+    return c;
+}
+
+bool AnyDriverEnabled(const LastPass& pass) {
+    for (const Component* d : pass.drivers)
+        if (d->enabled()) return true;
+    return false;
+}
+
+// Whether a pass over a current plan would change nothing: every element
+// holds what the last full pass left, and so does what places the canvases.
+bool Unchanged(const LastPass& pass) {
+    if (!pass.seenValid || AnyDriverEnabled(pass)) return false;
+    for (size_t c = 0; c < pass.canvases.size(); ++c) {
+        const PlanCanvas& pc = pass.canvases[c];
+        if (!pc.rt) continue;
+        const CanvasSeen& seen = pass.canvasesSeen[c];
+        if (pc.parentRt && !SameBits(seen.parentRect, pc.parentRt->rect())) return false;
+        if (pc.mode != Canvas::RenderMode::ScreenSpaceOverlay) continue;
+        if (seen.screenWidth != Screen::width || seen.screenHeight != Screen::height ||
+            !SameBits(seen.referenceResolution, pc.canvas->referenceResolution) ||
+            !SameBits(seen.localPosition, pc.rt->localPosition) || !SameBits(seen.localScale, pc.rt->localScale) ||
+            !SameBits(seen.localRotation, pc.rt->localRotation))
+            return false;
+    }
+    // Placing a canvas under a parent depends on nothing else than the
+    // ancestors' local values (the same ones while the hierarchy is).
+    for (const LastPass::AncestorSeen& a : pass.ancestorsSeen)
+        if (!SameBits(a.localPosition, a.transform->localPosition) || !SameBits(a.localScale, a.transform->localScale) ||
+            !SameBits(a.localRotation, a.transform->localRotation))
+            return false;
+    uint64_t diff = 0;
+    for (const LastPass::SeenNode& n : pass.seen) diff |= n.rt->LayoutStateDiff(n.state);
+    return diff == 0;
+}
+
+void KeepSeen(LastPass& pass) {
+    pass.seenValid = !AnyDriverEnabled(pass);
+    if (!pass.seenValid) return;
+    pass.canvasesSeen.resize(pass.canvases.size());
+    for (size_t c = 0; c < pass.canvases.size(); ++c)
+        if (pass.canvases[c].rt) pass.canvasesSeen[c] = SeenOf(pass.canvases[c]);
+    pass.ancestorsSeen.clear();
+    for (const PlanCanvas& pc : pass.canvases) {
+        if (!pc.rt || pc.mode != Canvas::RenderMode::ScreenSpaceOverlay) continue;
+        for (const Transform* t = pc.rt->parent(); t; t = t->parent()) {
+            auto known = std::find_if(pass.ancestorsSeen.begin(), pass.ancestorsSeen.end(),
+                                      [t](const LastPass::AncestorSeen& a) { return a.transform == t; });
+            if (known != pass.ancestorsSeen.end()) break;  // and so are the ones above it
+            pass.ancestorsSeen.push_back({t, t->localPosition, t->localScale, t->localRotation});
+        }
+    }
+    pass.seen.resize(pass.nodes.size());
+    for (size_t i = 0; i < pass.nodes.size(); ++i) pass.seen[i] = {pass.nodes[i].rt, pass.nodes[i].rt->layoutState()};
 }
 
 void FitAxis(RectTransform& rt, const Rect& parentRect, int axis) {
@@ -176,6 +288,13 @@ void LayoutRebuilder::RebuildScene(const Scene* scene, std::vector<Canvas*>& can
     if (PlanCurrent(pass)) {
         canvases.clear();
         for (const PlanCanvas& c : pass.canvases) canvases.push_back(c.canvas);
+        // Nothing written since the last pass: this one would leave every bit as it is.
+        if (Unchanged(pass)) {
+            ++g_passesSkipped;
+            pass.frame = Time::frameCount;
+            pass.afterFrame = !scene->inFrame();
+            return;
+        }
     } else {
         Plan(scene, pass, canvases);
     }
@@ -201,6 +320,8 @@ void LayoutRebuilder::RebuildScene(const Scene* scene, std::vector<Canvas*>& can
             if (auto* group = EnabledOrNull(n.group)) group->SetLayout(rt, rect);
         }
     }
+    KeepSeen(pass);
+    ++g_passesRun;
     pass.frame = Time::frameCount;
     pass.afterFrame = !scene->inFrame();
 }
@@ -214,6 +335,9 @@ void LayoutRebuilder::EnsureScene(const Scene* scene, std::vector<Canvas*>& canv
     }
     RebuildScene(scene, canvases);
 }
+
+unsigned long LayoutRebuilder::PassesRun() { return g_passesRun; }
+unsigned long LayoutRebuilder::PassesSkipped() { return g_passesSkipped; }
 
 void LayoutRebuilder::Forget(const Scene* scene) {
     auto& passes = LastPasses();

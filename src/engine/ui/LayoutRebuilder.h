@@ -23,6 +23,11 @@ class Scene;
 // scene's layout is already current; the draw-list collector always runs it,
 // after the frame's updates and tweens, and what it leaves stays current for
 // the next frame's input phase when `afterLastFrameCounts`.
+//
+// A pass over a scene whose elements (their anchors, pivots, sizes, both
+// position fields and their last sync), canvases and screen hold the very
+// bits the last pass left does nothing and stops after that check; with an
+// enabled fitter or layout group every pass runs in full.
 class LayoutRebuilder {
 public:
     // `canvases` is reused storage for the scene's canvas list.
@@ -30,6 +35,10 @@ public:
     // The pass, unless one already ran during this frame (or, with
     // `afterLastFrameCounts`, after the previous frame had ended).
     static void EnsureScene(const Scene* scene, std::vector<Canvas*>& canvases, bool afterLastFrameCounts);
+    // How many passes have walked their elements, against those that found
+    // nothing written since the last one and stopped there.
+    static unsigned long PassesRun();
+    static unsigned long PassesSkipped();
     // Drops what is remembered about a scene's last pass (its last canvas left).
     static void Forget(const Scene* scene);
     // One tree, given its parent's rectangle.
