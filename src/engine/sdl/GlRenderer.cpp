@@ -248,24 +248,26 @@ void GlRenderer::DrawOverlays(const Scene& scene) {
         if (c->overlay && !c->viewOnly) DrawCamera(*c);
 }
 
+void GlRenderer::CopyParts(GLuint from, GLuint to, bool whole, const std::vector<PixelRect>& parts) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    if (whole) {
+        glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        return;
+    }
+    for (const PixelRect& r : parts)
+        glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
 void GlRenderer::EndFrame() {
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
-    if (drawFbo_ != fbo_) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
-        if (!drawnInParts_) {
-            glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_,
-                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        } else {
-            // Outside the parts drawn again, the resolved frame is still right.
-            for (const PixelRect& r : damage_.rects())
-                glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        }
-    }
+    // Outside the parts drawn again, the resolved frame is still right.
+    if (drawFbo_ != fbo_) CopyParts(drawFbo_, fbo_, !drawnInParts_, damage_.rects());
     // Until the next present, the window lacks these parts too.
     presents_.Drawn(!drawnInParts_, damage_.rects());
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
@@ -273,15 +275,7 @@ void GlRenderer::EndFrame() {
 
 void GlRenderer::PresentToWindow(int bufferAge) {
     presentedWhole_ = presents_.ToCopy(bufferAge, copies_);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    if (presentedWhole_) {
-        glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
-    } else {
-        for (const PixelRect& r : copies_)
-            glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
+    CopyParts(fbo_, 0, presentedWhole_, copies_);
     glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
     presents_.Presented();
 }

@@ -87,6 +87,8 @@ private:
     void DrawView(const Camera& camera, const Mat4& viewProj, int x, int y, int w, int h);
     void DrawPreview(const std::string& stage, const Rect& rect, const Rect* clip) override;
     void ResizeTarget(int width, int height);
+    // Copies the whole target, or only `parts` of it, from one framebuffer to another.
+    void CopyParts(GLuint from, GLuint to, bool whole, const std::vector<PixelRect>& parts);
     // Turns rows read from GL (bottom first) into an image's (top first).
     static void FlipToImageRows(RgbaImage& out);
     // Scissor to the part being drawn (none: the whole target), or to a
