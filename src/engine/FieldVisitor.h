@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/TrackedVec.h"
 #include "engine/Object.h"
 
 namespace engine {
@@ -112,6 +113,16 @@ public:
             Field(name, v);
         }
     }
+    // Tracked fields are visited through a plain copy, so that what the
+    // visitor writes is counted as a change.
+    template <class T>
+    void operator()(const char* name, Tracked<T>& v) {
+        T plain = v;
+        (*this)(name, plain);
+        v = plain;
+    }
+    void operator()(const char* name, TrackedVec2& v) { VisitCopy<Vec2>(name, v); }
+    void operator()(const char* name, TrackedVec3& v) { VisitCopy<Vec3>(name, v); }
     template <class T>
     void operator()(const char* name, Ref<T>& r) {
         Field(name, r, RefTypeOf<T>());
@@ -120,6 +131,14 @@ public:
     void operator()(const char* name, std::vector<Ref<T>>& list) {
         RefList<T> adapter(list);
         Field(name, adapter, RefTypeOf<T>());
+    }
+
+private:
+    template <class Plain, class TrackedT>
+    void VisitCopy(const char* name, TrackedT& v) {
+        Plain plain = v;
+        Field(name, plain);
+        v = plain;
     }
 };
 

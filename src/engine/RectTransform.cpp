@@ -5,7 +5,7 @@
 namespace engine {
 namespace {
 
-float& At(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
+TrackedFloat& At(TrackedVec2& v, int axis) { return axis == 0 ? v.x : v.y; }
 float Get(Vec2 v, int axis) { return axis == 0 ? v.x : v.y; }
 Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 
@@ -31,6 +31,10 @@ void RectTransform::SyncPosition(const Rect& parentRect) {
         localPosition.x = local.x;
         localPosition.y = local.y;
     }
+    // What the sync leaves behind is read by the layout pass too.
+    if (!synced_ || !(local == syncedLocal_) || !(anchoredPosition == syncedAnchored_) ||
+        !(reference == syncedReference_))
+        LayoutWrites::Note();
     syncedLocal_ = local;
     syncedAnchored_ = anchoredPosition;
     syncedReference_ = reference;

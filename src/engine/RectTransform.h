@@ -38,11 +38,12 @@ public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
 
-    Vec2 anchorMin{0.5f, 0.5f};
-    Vec2 anchorMax{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};
-    Vec2 sizeDelta{100.f, 100.f};
-    Vec2 anchoredPosition{};
+    // Each change of these (and of localPosition) is counted in LayoutWrites.
+    TrackedVec2 anchorMin{Vec2{0.5f, 0.5f}};
+    TrackedVec2 anchorMax{Vec2{0.5f, 0.5f}};
+    TrackedVec2 pivot{Vec2{0.5f, 0.5f}};
+    TrackedVec2 sizeDelta{Vec2{100.f, 100.f}};
+    TrackedVec2 anchoredPosition{};
 
     // The element's rectangle in its own space (pivot at the origin).
     Rect rect() const;

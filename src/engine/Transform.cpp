@@ -46,7 +46,7 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 
 Vec3 Transform::position() const {
     Transform* pt = parent();
-    return pt ? pt->TransformPoint(localPosition) : localPosition;
+    return pt ? pt->TransformPoint(localPosition) : localPosition.get();
 }
 
 void Transform::SetPosition(Vec3 world) {
@@ -56,7 +56,7 @@ void Transform::SetPosition(Vec3 world) {
 
 Quat Transform::rotation() const {
     Transform* pt = parent();
-    return pt ? pt->rotation() * localRotation : localRotation;
+    return pt ? pt->rotation() * localRotation : localRotation.get();
 }
 
 void Transform::SetRotation(Quat world) {
@@ -66,7 +66,7 @@ void Transform::SetRotation(Quat world) {
 
 Vec3 Transform::lossyScale() const {
     Transform* pt = parent();
-    return pt ? Vec3::Scale(pt->lossyScale(), localScale) : localScale;
+    return pt ? Vec3::Scale(pt->lossyScale(), localScale) : localScale.get();
 }
 
 void Transform::LookAt(Vec3 worldTarget, Vec3 up) {

@@ -3,18 +3,20 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/TrackedVec.h"
 
 namespace engine {
 
 // Position, rotation and scale of a GameObject relative to its parent. The
 // hierarchy itself is kept by GameObject; these are the transform-style views
-// of it.
+// of it. The local values count their changes (LayoutWrites): the UI layout
+// pass skips its walk while nothing it reads has changed.
 class Transform : public Component {
     GW_COMPONENT(Transform)
 public:
-    Vec3 localPosition{};
-    Quat localRotation{};
-    Vec3 localScale{1, 1, 1};
+    TrackedVec3 localPosition{};
+    TrackedQuat localRotation{};
+    TrackedVec3 localScale{Vec3{1, 1, 1}};
 
     Transform* parent() const;
     void SetParent(Transform* parent, bool worldPositionStays = true);

@@ -233,6 +233,17 @@ TEST_F(RectTransformTest, QuietFramesSkipTheLayoutPassYetEveryDirectWriteShowsNe
          [](Tree& t) { EXPECT_NEAR(RT(t.canvas)->lossyScale().x, 1, kEps); }},
         {"the reference size", [](Tree& t) { t.canvas->GetComponent<Canvas>()->referenceResolution = {375, 667}; },
          [](Tree& t) { EXPECT_NEAR(RT(t.canvas)->lossyScale().x, 2, kEps); }},
+        {"the canvas's own rotation", [](Tree& t) { RT(t.canvas)->localRotation = Quat::Euler(0, 0, 30); },
+         [](Tree& t) { EXPECT_TRUE(RT(t.canvas)->localRotation == Quat::Identity()); }},
+        {"local position moved by a step", [](Tree& t) { t.child->localPosition.y -= 15; },
+         [](Tree& t) { EXPECT_VEC2(t.child->anchoredPosition, 10, 5); }},
+        {"the parent's width scaled", [](Tree& t) { t.panel->sizeDelta.x *= 2; },
+         [](Tree& t) { EXPECT_VEC2(t.child->localPosition, -390, 120); }},
+        {"one anchor's component", [](Tree& t) { t.child->anchorMax.x = 1; },
+         [](Tree& t) { EXPECT_NEAR(t.child->rect().width, 450, kEps); }},
+        {"a whole vector copied from another element", [](Tree& t) { t.child->pivot = t.top->pivot; },
+         [](Tree& t) { EXPECT_VEC2(t.child->localPosition, -190, 120); EXPECT_VEC2(t.child->anchoredPosition, 10, 20);
+                       EXPECT_NEAR(t.child->rect().y, -50, kEps); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -250,6 +261,57 @@ TEST_F(RectTransformTest, QuietFramesSkipTheLayoutPassYetEveryDirectWriteShowsNe
         EXPECT_EQ(LayoutRebuilder::PassesRun(), ran + 1);
         c.check(tree);
     }
+}
+
+TEST_F(RectTransformTest, WritesThatLeaveTheLayoutAsItWasDoNotRunThePass) {
+    GameObject* canvas = MakeCanvas("Canvas");
+    RectTransform* panel = RT(MakeRect("Panel", canvas, {400, 200}, {30, 40}));
+    GameObject* box = scene.CreateObject("Box");  // a 3D object, no canvas above it
+    Frame();
+    const Vec2 shown = Vec2{panel->localPosition.x, panel->localPosition.y};
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        bool counted;  // whether LayoutWrites moves
+    };
+    const Case cases[] = {
+        {"the same value written again", [&] { panel->sizeDelta = Vec2{400, 200}; }, false},
+        {"a step of nothing", [&] { panel->localPosition.x += 0.f; }, false},
+        {"a value changed and put back", [&] { panel->anchoredPosition.x = 99; panel->anchoredPosition.x = 30; }, true},
+        {"a 3D object moving", [&] { box->transform()->localPosition += Vec3{1, 0, 0}; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint64_t writes = LayoutWrites::Count();
+        const unsigned long ran = LayoutRebuilder::PassesRun();
+        c.write();
+        EXPECT_EQ(LayoutWrites::Count() != writes, c.counted);
+        Frame(2);
+        EXPECT_EQ(LayoutRebuilder::PassesRun(), ran) << "the elements hold what the last pass left";
+        EXPECT_VEC2(panel->localPosition, shown.x, shown.y);
+    }
+    // A real change still runs the pass, after all those skipped.
+    panel->anchoredPosition.x = 50;
+    Frame();
+    EXPECT_NEAR(panel->localPosition.x, shown.x + 20, kEps);
+}
+
+TEST_F(RectTransformTest, ASortingOrderWrittenDirectlyReordersTheCanvasesOnTheNextPass) {
+    GameObject* low = MakeCanvas("Low", 1);
+    GameObject* high = MakeCanvas("High", 2);
+    Frame(2);
+    auto order = [&] {
+        std::vector<std::string> names;
+        for (Canvas* c : LayoutRebuilder::RebuildScene(&scene)) names.push_back(c->gameObject()->name);
+        return names;
+    };
+    EXPECT_EQ(order(), (std::vector<std::string>{"Low", "High"}));
+    low->GetComponent<Canvas>()->sortingOrder = 3;
+    EXPECT_EQ(order(), (std::vector<std::string>{"High", "Low"}));
+    high->GetComponent<Canvas>()->renderMode = Canvas::RenderMode::WorldSpace;
+    EXPECT_EQ(order(), (std::vector<std::string>{"High", "Low"})) << "world-space canvases come first";
+    low->GetComponent<Canvas>()->renderMode = Canvas::RenderMode::WorldSpace;
+    EXPECT_EQ(order(), (std::vector<std::string>{"High", "Low"})) << "then by sorting order";
 }
 
 // Records the local position its object has when it is created.

@@ -29,7 +29,7 @@ CanvasGroup* TweenCore::group() const { return static_cast<CanvasGroup*>(subject
 
 Vec3 TweenCore::ReadPosition() const {
     Transform* t = transform();
-    return local ? t->localPosition : t->position();
+    return local ? t->localPosition.get() : t->position();
 }
 
 void TweenCore::WritePosition(Vec3 p) const {
@@ -51,7 +51,7 @@ void TweenCore::Startup() {
             break;
         case TweenKind::Rotate:
             if (rotateMode == RotateMode::Fast)
-                startQ = local ? transform()->localRotation : transform()->rotation();
+                startQ = local ? transform()->localRotation.get() : transform()->rotation();
             else
                 startV = local ? transform()->localEulerAngles() : transform()->eulerAngles();
             break;

@@ -27,7 +27,6 @@ struct SceneLayout {
     Scene* scene;
     int hookId;
     int canvases;
-    std::vector<Canvas*> scratch;
 };
 
 std::vector<std::unique_ptr<SceneLayout>>& Layouts() {
@@ -42,10 +41,9 @@ void RetainLayout(Scene* scene) {
             ++l->canvases;
             return;
         }
-    auto l = std::make_unique<SceneLayout>(SceneLayout{scene, 0, 1, {}});
+    auto l = std::make_unique<SceneLayout>(SceneLayout{scene, 0, 1});
     SceneLayout* raw = l.get();
-    raw->hookId = scene->AddHook(FramePhase::Input,
-                                 [raw] { LayoutRebuilder::EnsureScene(raw->scene, raw->scratch, true); });
+    raw->hookId = scene->AddHook(FramePhase::Input, [raw] { LayoutRebuilder::EnsureScene(raw->scene, true); });
     all.push_back(std::move(l));
 }
 

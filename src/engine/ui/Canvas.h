@@ -4,6 +4,7 @@
 #include "engine/Component.h"
 #include "engine/Mat4.h"
 #include "engine/Math.h"
+#include "engine/TrackedVec.h"
 #include "engine/Object.h"
 
 namespace engine {
@@ -39,11 +40,13 @@ class Canvas : public Component {
 public:
     enum class RenderMode { ScreenSpaceOverlay = 0, WorldSpace = 1 };
 
-    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    // These three place the canvas's elements, so their changes are counted
+    // (LayoutWrites) as the elements' own are.
+    Tracked<RenderMode> renderMode = RenderMode::ScreenSpaceOverlay;
     // Screen-space canvases draw in increasing order (one per form layer), all
     // above the world-space ones.
-    int sortingOrder = 0;
-    Vec2 referenceResolution{750.f, 1334.f};
+    Tracked<int> sortingOrder = 0;
+    TrackedVec2 referenceResolution{Vec2{750.f, 1334.f}};
 
     Canvas() = default;
     Canvas(const Canvas& o);

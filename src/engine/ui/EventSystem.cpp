@@ -35,7 +35,7 @@ float Distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 // canvases' own layout hook).
 GameObject* HitAt(Scene* scene, Vec2 screen, std::vector<Canvas*>& canvases) {
     if (!scene) return nullptr;
-    LayoutRebuilder::EnsureScene(scene, canvases, false);
+    LayoutRebuilder::EnsureScene(scene, false);
     return UIRaycaster::Raycast(scene, screen, canvases).object;
 }
 

@@ -62,6 +62,7 @@ struct LastPass {
     bool afterFrame = false;
     bool planned = false;
     unsigned long version = 0;
+    std::vector<Canvas*> roots;  // the root canvases in draw order
     std::vector<PlanCanvas> canvases;
     std::vector<PlanNode> nodes;
     std::vector<Rect> rects;  // per node, this pass's rectangle
@@ -84,6 +85,10 @@ struct LastPass {
         Quat localRotation;
     };
     std::vector<AncestorSeen> ancestorsSeen;
+    // LayoutWrites::Count() when the kept state was last known to hold: while
+    // it has not moved, no element can differ from what was kept.
+    uint64_t writesSeen = 0;
+    int screenWidth = 0, screenHeight = 0;  // when the state was kept
     bool seenValid = false;
 };
 
@@ -138,13 +143,13 @@ void PlanTree(RectTransform& rt, int parent, std::vector<PlanNode>& out, std::ve
     }
 }
 
-void Plan(const Scene* scene, LastPass& pass, std::vector<Canvas*>& canvases) {
-    Canvas::CollectRoots(scene, canvases);
+void Plan(const Scene* scene, LastPass& pass) {
+    Canvas::CollectRoots(scene, pass.roots);
     pass.canvases.clear();
     pass.nodes.clear();
     pass.drivers.clear();
     pass.seenValid = false;
-    for (Canvas* c : canvases) {
+    for (Canvas* c : pass.roots) {
         auto* rt = c->transform()->As<RectTransform>();
         Transform* parent = rt ? rt->parent() : nullptr;
         PlanCanvas pc{c,
@@ -190,9 +195,20 @@ bool AnyDriverEnabled(const LastPass& pass) {
     return false;
 }
 
+// Whether nothing a pass reads can have changed since the last one: the
+// same hierarchy and screen, no fitter or group driving, and nothing counted
+// in LayoutWrites written since the kept state was known to hold (every
+// element field, transform value and canvas setting the pass reads counts).
+bool QuietSinceKept(const LastPass& pass) {
+    return pass.seenValid && pass.writesSeen == LayoutWrites::Count() && pass.version == GameObject::hierarchyVersion() &&
+           pass.screenWidth == Screen::width && pass.screenHeight == Screen::height && !AnyDriverEnabled(pass);
+}
+
 // Whether a pass over a current plan would change nothing: every element
 // holds what the last full pass left, and so does what places the canvases.
-bool Unchanged(const LastPass& pass) {
+// The elements are compared only when something was written since they were
+// last known to hold it (perhaps elsewhere: a 3D object moving).
+bool Unchanged(LastPass& pass) {
     if (!pass.seenValid || AnyDriverEnabled(pass)) return false;
     for (size_t c = 0; c < pass.canvases.size(); ++c) {
         const PlanCanvas& pc = pass.canvases[c];
@@ -201,20 +217,25 @@ bool Unchanged(const LastPass& pass) {
         if (pc.parentRt && !SameBits(seen.parentRect, pc.parentRt->rect())) return false;
         if (pc.mode != Canvas::RenderMode::ScreenSpaceOverlay) continue;
         if (seen.screenWidth != Screen::width || seen.screenHeight != Screen::height ||
-            !SameBits(seen.referenceResolution, pc.canvas->referenceResolution) ||
-            !SameBits(seen.localPosition, pc.rt->localPosition) || !SameBits(seen.localScale, pc.rt->localScale) ||
-            !SameBits(seen.localRotation, pc.rt->localRotation))
+            !SameBits(seen.referenceResolution, pc.canvas->referenceResolution.get()) ||
+            !SameBits(seen.localPosition, pc.rt->localPosition.get()) ||
+            !SameBits(seen.localScale, pc.rt->localScale.get()) || !SameBits(seen.localRotation, pc.rt->localRotation.get()))
             return false;
     }
     // Placing a canvas under a parent depends on nothing else than the
     // ancestors' local values (the same ones while the hierarchy is).
     for (const LastPass::AncestorSeen& a : pass.ancestorsSeen)
-        if (!SameBits(a.localPosition, a.transform->localPosition) || !SameBits(a.localScale, a.transform->localScale) ||
-            !SameBits(a.localRotation, a.transform->localRotation))
+        if (!SameBits(a.localPosition, a.transform->localPosition.get()) ||
+            !SameBits(a.localScale, a.transform->localScale.get()) ||
+            !SameBits(a.localRotation, a.transform->localRotation.get()))
             return false;
+    const uint64_t writes = LayoutWrites::Count();
+    if (writes == pass.writesSeen) return true;
     uint64_t diff = 0;
     for (const LastPass::SeenNode& n : pass.seen) diff |= n.rt->LayoutStateDiff(n.state);
-    return diff == 0;
+    if (diff != 0) return false;
+    pass.writesSeen = writes;
+    return true;
 }
 
 void KeepSeen(LastPass& pass) {
@@ -230,11 +251,14 @@ void KeepSeen(LastPass& pass) {
             auto known = std::find_if(pass.ancestorsSeen.begin(), pass.ancestorsSeen.end(),
                                       [t](const LastPass::AncestorSeen& a) { return a.transform == t; });
             if (known != pass.ancestorsSeen.end()) break;  // and so are the ones above it
-            pass.ancestorsSeen.push_back({t, t->localPosition, t->localScale, t->localRotation});
+            pass.ancestorsSeen.push_back({t, t->localPosition.get(), t->localScale, t->localRotation});
         }
     }
     pass.seen.resize(pass.nodes.size());
     for (size_t i = 0; i < pass.nodes.size(); ++i) pass.seen[i] = {pass.nodes[i].rt, pass.nodes[i].rt->layoutState()};
+    pass.writesSeen = LayoutWrites::Count();
+    pass.screenWidth = Screen::width;
+    pass.screenHeight = Screen::height;
 }
 
 void FitAxis(RectTransform& rt, const Rect& parentRect, int axis) {
@@ -280,24 +304,21 @@ void LayoutRebuilder::Rebuild(RectTransform& rt, const Rect& parentRect) {
     }
 }
 
-void LayoutRebuilder::RebuildScene(const Scene* scene, std::vector<Canvas*>& canvases) {
+const std::vector<Canvas*>& LayoutRebuilder::RebuildScene(const Scene* scene) {
     // The same steps in the same order as Rebuild from every root canvas,
     // over the elements that walk would reach, kept from the last pass while
     // nothing it depends on (the hierarchy, the canvases' order) changed.
     LastPass& pass = PassOf(scene);
-    if (PlanCurrent(pass)) {
-        canvases.clear();
-        for (const PlanCanvas& c : pass.canvases) canvases.push_back(c.canvas);
-        // Nothing written since the last pass: this one would leave every bit as it is.
-        if (Unchanged(pass)) {
-            ++g_passesSkipped;
-            pass.frame = Time::frameCount;
-            pass.afterFrame = !scene->inFrame();
-            return;
-        }
-    } else {
-        Plan(scene, pass, canvases);
+    // Nothing written since the last pass (here or, if something was, the
+    // elements compared and found as they were): this one would leave every
+    // bit as it is.
+    if (QuietSinceKept(pass) || (PlanCurrent(pass) && Unchanged(pass))) {
+        ++g_passesSkipped;
+        pass.frame = Time::frameCount;
+        pass.afterFrame = !scene->inFrame();
+        return pass.roots;
     }
+    if (!PlanCurrent(pass)) Plan(scene, pass);
     for (const PlanCanvas& pc : pass.canvases) {
         if (!pc.rt) continue;
         pc.canvas->DriveRootTransform(*pc.rt);
@@ -324,16 +345,17 @@ void LayoutRebuilder::RebuildScene(const Scene* scene, std::vector<Canvas*>& can
     ++g_passesRun;
     pass.frame = Time::frameCount;
     pass.afterFrame = !scene->inFrame();
+    return pass.roots;
 }
 
-void LayoutRebuilder::EnsureScene(const Scene* scene, std::vector<Canvas*>& canvases, bool afterLastFrameCounts) {
+void LayoutRebuilder::EnsureScene(const Scene* scene, bool afterLastFrameCounts) {
     if (const LastPass* p = FindPass(scene); p && p->planned) {
         const bool thisFrame = scene->inFrame() && p->frame == Time::frameCount && !p->afterFrame;
         const bool sinceLastFrame =
             afterLastFrameCounts && scene->inFrame() && p->afterFrame && p->frame == Time::frameCount - 1;
         if (thisFrame || sinceLastFrame) return;
     }
-    RebuildScene(scene, canvases);
+    RebuildScene(scene);
 }
 
 unsigned long LayoutRebuilder::PassesRun() { return g_passesRun; }

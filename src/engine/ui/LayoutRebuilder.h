@@ -26,15 +26,19 @@ class Scene;
 //
 // A pass over a scene whose elements (their anchors, pivots, sizes, both
 // position fields and their last sync), canvases and screen hold the very
-// bits the last pass left does nothing and stops after that check; with an
-// enabled fitter or layout group every pass runs in full.
+// bits the last pass left does nothing; with an enabled fitter or layout
+// group every pass runs in full. While nothing counted in LayoutWrites was
+// written since, and the hierarchy and screen are the same, it knows that
+// without looking at a single element; after a write (perhaps only to a 3D
+// object) it compares the elements with what it kept.
 class LayoutRebuilder {
 public:
-    // `canvases` is reused storage for the scene's canvas list.
-    static void RebuildScene(const Scene* scene, std::vector<Canvas*>& canvases);
+    // Returns the scene's root canvases in draw order (the pass's own list,
+    // valid until the scene's next pass).
+    static const std::vector<Canvas*>& RebuildScene(const Scene* scene);
     // The pass, unless one already ran during this frame (or, with
     // `afterLastFrameCounts`, after the previous frame had ended).
-    static void EnsureScene(const Scene* scene, std::vector<Canvas*>& canvases, bool afterLastFrameCounts);
+    static void EnsureScene(const Scene* scene, bool afterLastFrameCounts);
     // How many passes have walked their elements, against those that found
     // nothing written since the last one and stopped there.
     static unsigned long PassesRun();

@@ -171,9 +171,9 @@ void UIRenderCollector::EmitPreview(const UIElement& e, UIDrawList& out) {
 }
 
 void UIRenderCollector::Build(const Scene& scene, UIDrawList& out) {
-    LayoutRebuilder::RebuildScene(&scene, canvases_);
+    const std::vector<Canvas*>& roots = LayoutRebuilder::RebuildScene(&scene);
     out.BeginBuild();
-    for (Canvas* canvas : canvases_)
+    for (Canvas* canvas : roots)
         CanvasWalker::Walk(*canvas, [&](const UIElement& e) {
             EmitImage(e, out);
             EmitText(e, out);

@@ -23,8 +23,6 @@ private:
     void EmitImage(const UIElement& e, UIDrawList& out);
     void EmitText(const UIElement& e, UIDrawList& out);
     void EmitPreview(const UIElement& e, UIDrawList& out);
-
-    std::vector<Canvas*> canvases_;
 };
 
 }  // namespace engine
