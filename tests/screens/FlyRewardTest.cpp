@@ -142,7 +142,9 @@ TEST_P(UIFlyRewardKindTest, ShowsTheKindsPictureButtonAndTexts) {
         EXPECT_EQ(Shown(form, b), std::string(b) == c.button) << b;
     for (const char* p : {"image_coin", "image_speed", "image_autoCollect"})
         EXPECT_EQ(Shown(form, p), std::string(p) == c.picture) << p;
-    if (c.type == FlyRewardType::Boost) EXPECT_EQ(form->lb_boost->text(), "Boost X2");
+    if (c.type == FlyRewardType::Boost) {
+        EXPECT_EQ(form->lb_boost->text(), "Boost X2");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -69,9 +69,11 @@ TEST_F(WorldTest, ThePipeRouteIsFollowedFromTheLengthOfTheExitPath) {
         const float d = Vec3::Distance(item->transform()->position(), target);
         EXPECT_LE(d, last + 1e-4f);
         last = d;
-        for (size_t k = 0; k < skipped; ++k)
-            if (!Approx(row->posList2[k], target))
+        for (size_t k = 0; k < skipped; ++k) {
+            if (!Approx(row->posList2[k], target)) {
                 EXPECT_GT(Vec3::Distance(item->transform()->position(), row->posList2[k]), 0.05f);
+            }
+        }
     }
 }
 

@@ -331,8 +331,12 @@ TEST_F(WorldTest, RowsShowAModelChangeInItsFrameAndDoNoWorkWhileNothingChanges) 
         poke->once = c.change;
         Frames(1);
         EXPECT_FALSE(poke->once) << "the change ran in that frame";
-        if (c.level) EXPECT_EQ(TextOf(Row(c.row)->lb_level), c.level);
-        if (c.countdown) EXPECT_EQ(TextOf(Row(c.row)->lb_unlockTime), c.countdown);
+        if (c.level) {
+            EXPECT_EQ(TextOf(Row(c.row)->lb_level), c.level);
+        }
+        if (c.countdown) {
+            EXPECT_EQ(TextOf(Row(c.row)->lb_unlockTime), c.countdown);
+        }
     }
     // While a row waits the countdowns follow the clock every frame.
     clock.AdvanceSeconds(1.0);

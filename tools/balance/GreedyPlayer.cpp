@@ -337,7 +337,7 @@ double GreedyPlayer::PipelineGain(const FactoryInfo& factory, const UpgradeInfo&
     return factoryRate * (next->ConfigInfo()->RewardValue - 1.0) * (wait - waitAfter) / std::max(waitAfter, 1.0);
 }
 
-void GreedyPlayer::AddOptions(FactoryInfo& factory, double income, std::vector<Option>& options) const {
+void GreedyPlayer::AddOptions(FactoryInfo& factory, double /*income*/, std::vector<Option>& options) const {
     if (!factory.IsUnlock()) {
         if (factory.WaitUnlock() || factory.WorkShops().empty()) return;
         WorkShop& first = *factory.WorkShops().front();
