@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/Time.h"
+#include "engine/WakeList.h"
 #include "engine/input/InputQueue.h"
 
 namespace engine {
@@ -38,6 +39,13 @@ struct InputState {
 InputState& S() {
     static InputState state;
     return state;
+}
+
+// Outlive Reset, which starts the state over.
+unsigned long g_stateVersion = 0;
+WakeList& ActivityWaiters() {
+    static WakeList waiters;
+    return waiters;
 }
 
 int FindTouch(int fingerId) {
@@ -192,7 +200,27 @@ void Input::Update() {
     queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(applied));
     bool held = s.touchCount > 0;
     for (bool b : s.held) held = held || b;
-    if (applied > 0 || held) s.lastActivity = Time::unscaledTime;
+    if (applied > 0) ++g_stateVersion;
+    if (applied > 0 || held) {
+        s.lastActivity = Time::unscaledTime;
+        if (!ActivityWaiters().empty()) ActivityWaiters().WakeAll();
+    }
+}
+
+void Input::WakeOnActivity(Component& c) { ActivityWaiters().Add(c); }
+
+bool Input::Settled() {
+    const InputState& s = S();
+    if (s.touchCount > 0 || !InputQueue::empty()) return false;
+    for (int b = 0; b < kMouseButtons; ++b)
+        if (s.held[b] || s.down[b] || s.up[b]) return false;
+    return true;
+}
+
+unsigned long Input::stateVersion() { return g_stateVersion; }
+
+void Input::NoteQueued() {
+    if (!ActivityWaiters().empty()) ActivityWaiters().WakeAll();
 }
 
 float Input::quietSeconds() {
@@ -200,7 +228,10 @@ float Input::quietSeconds() {
     return std::max(Time::unscaledTime - S().lastActivity, 0.f);
 }
 
-void Input::NoteActivity() { S().lastActivity = Time::unscaledTime; }
+void Input::NoteActivity() {
+    S().lastActivity = Time::unscaledTime;
+    ActivityWaiters().WakeAll();
+}
 
 void Input::EnsureUpdated() {
     if (S().steppedFrame != Time::frameCount) Update();
@@ -215,6 +246,8 @@ void Input::Reset() {
     s.simulateMouse = simulate;
     s.lastActivity = Time::unscaledTime;
     InputQueue::Clear();
+    ++g_stateVersion;
+    ActivityWaiters().WakeAll();
 }
 
 int Input::touchCount() {

@@ -1,5 +1,7 @@
 #include "engine/input/InputQueue.h"
 
+#include "engine/input/Input.h"
+
 namespace engine {
 
 std::vector<PointerEvent>& InputQueue::Storage() {
@@ -11,7 +13,10 @@ std::vector<PointerEvent>& InputQueue::Storage() {
     return events;
 }
 
-void InputQueue::Push(const PointerEvent& e) { Storage().push_back(e); }
+void InputQueue::Push(const PointerEvent& e) {
+    Storage().push_back(e);
+    Input::NoteQueued();
+}
 
 size_t InputQueue::size() { return Storage().size(); }
 
