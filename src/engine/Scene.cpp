@@ -1,6 +1,7 @@
 #include "engine/Scene.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 
 #include "engine/FrameGuard.h"
@@ -81,23 +82,15 @@ void Scene::RemoveHook(int id) {
 }
 
 namespace {
-const char* PhaseName(FramePhase phase) {
-    switch (phase) {
-        case FramePhase::Input: return "input hook";
-        case FramePhase::Routines: return "routine hook";
-        case FramePhase::Tweens: return "tween hook";
-        case FramePhase::Commit: return "commit hook";
-        case FramePhase::Render: return "render hook";
-        case FramePhase::Count: break;
-    }
-    return "frame hook";
-}
+constexpr const char* kPhaseNames[] = {"input hook", "routine hook", "tween hook", "commit hook", "render hook"};
+static_assert(std::size(kPhaseNames) == static_cast<size_t>(FramePhase::Count));
 }  // namespace
 
 void Scene::RunHooks(FramePhase phase) {
     // A failing hook is reported and the others still run.
     auto& list = hooks_[static_cast<size_t>(phase)];
-    for (size_t i = 0; i < list.size(); ++i) FrameGuard::Run("Scene", PhaseName(phase), [&] { list[i].hook(); });
+    const char* name = kPhaseNames[static_cast<size_t>(phase)];
+    for (size_t i = 0; i < list.size(); ++i) FrameGuard::Run("Scene", name, [&] { list[i].hook(); });
 }
 
 namespace {

@@ -26,6 +26,8 @@ struct InputState {
     int mouseFinger = kNoFinger;  // the finger that drives the simulated mouse
     int primaryFinger = kNoFinger;  // the first finger of the current gesture (see GetPrimaryTouch)
     long steppedFrame = -1;
+    // No finger down, no button held, and none went down or up in the last step.
+    bool atRest = true;
 
     // Pointers that pressed or released in the step being applied.
     struct Changed {
@@ -200,6 +202,9 @@ void Input::Update() {
     queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(applied));
     bool held = s.touchCount > 0;
     for (bool b : s.held) held = held || b;
+    bool changed = false;
+    for (int b = 0; b < kMouseButtons; ++b) changed = changed || s.down[b] || s.up[b];
+    s.atRest = !held && !changed;
     if (applied > 0) ++g_stateVersion;
     if (applied > 0 || held) {
         s.lastActivity = Time::unscaledTime;
@@ -209,13 +214,7 @@ void Input::Update() {
 
 void Input::WakeOnActivity(Component& c) { ActivityWaiters().Add(c); }
 
-bool Input::Settled() {
-    const InputState& s = S();
-    if (s.touchCount > 0 || !InputQueue::empty()) return false;
-    for (int b = 0; b < kMouseButtons; ++b)
-        if (s.held[b] || s.down[b] || s.up[b]) return false;
-    return true;
-}
+bool Input::Settled() { return S().atRest && InputQueue::empty(); }
 
 unsigned long Input::stateVersion() { return g_stateVersion; }
 
@@ -234,7 +233,13 @@ void Input::NoteActivity() {
 }
 
 void Input::EnsureUpdated() {
-    if (S().steppedFrame != Time::frameCount) Update();
+    InputState& s = S();
+    if (s.steppedFrame == Time::frameCount) return;
+    // A step of input at rest would change nothing: only note that it ran.
+    if (Settled())
+        s.steppedFrame = Time::frameCount;
+    else
+        Update();
 }
 
 void Input::Reset() {

@@ -98,11 +98,11 @@ GameObject* EventSystem::Raycast(Vec2 screen) {
 }
 
 void EventSystem::Process() {
-    Scene* scene = gameObject() ? gameObject()->scene() : nullptr;
-    if (!scene || !isActiveAndEnabled()) return;
     // Nothing to deliver while the input rests as this step last saw it: no
     // event waits, no finger is on the screen, no button is down or changed.
     if (hook_->restingVersion == Input::stateVersion() && Input::Settled()) return;
+    Scene* scene = gameObject() ? gameObject()->scene() : nullptr;
+    if (!scene || !isActiveAndEnabled()) return;
     Input::EnsureUpdated();
     // No layout pass and no raycast here unless a pointer did something:
     // Step() asks for both only on a press, a release or a move.
