@@ -47,7 +47,8 @@ void FactoryUnlockComponent::ShowUnlockTime() {
         shownUnlock_->second = -1;
         // No countdown to show until the factory waits for its unlock
         // (ShowUnlockCost, on the bus's word or the next enabling, wakes it).
-        Sleep();
+        // A panel not bound to a factory yet keeps looking.
+        if (f) Sleep();
         return;
     }
     const int64_t left = f->EndUnlockTime() - engine::Clock::Now();
