@@ -18,7 +18,7 @@ class Transform;
 // after the whole tree exists and its references are bound), OnEnable /
 // OnDisable (each time it becomes active / inactive in the hierarchy, and
 // disable before destroy), Start (before its first Update), Update (every
-// frame while active and enabled), OnDestroy.
+// frame while active, enabled and not asleep), OnDestroy.
 class Component : public Object {
 public:
     Component() = default;
@@ -59,6 +59,18 @@ public:
     virtual unsigned FrameSteps() const { return kStartStep | kUpdateStep; }
     bool HasFrameSteps() const { return FrameSteps() != 0; }
     bool started() const { return started_; }
+    // A component with nothing to do leaves the frame walk with Sleep() and
+    // comes back with Wake(), which whatever gives it work again calls (a
+    // press, an event, Play()): sleeping costs a frame nothing. A woken
+    // component steps in the same frame when the walk has not reached it yet
+    // (as if it had been awake all along), else from the next frame. A
+    // component asleep before its first frame still gets its Start; every
+    // enabling wakes it. Calling either any number of times is harmless.
+    void Sleep() { asleep_ = true; }
+    void Wake() {
+        if (asleep_) WakeUp();
+    }
+    bool asleep() const { return asleep_; }
     // Whether T's Update is its own or a base's rather than this empty one.
     // A base whose Update only forwards to a hook of its own hides this with
     // one that asks about the hook too (the component macro asks T).
@@ -78,6 +90,7 @@ private:
     friend class Scene;
     friend class TemplateBuilder;
     ComponentCasts& ResolveCasts() const;
+    void WakeUp();
 
     GameObject* gameObject_ = nullptr;
     // The cast table of this component's class, found on the first lookup.
@@ -87,6 +100,10 @@ private:
     bool started_ = false;
     bool enableApplied_ = false;
     bool destroyed_ = false;
+    bool asleep_ = false;
+    // Where the scene's list of stepped components holds this one (the scene
+    // checks the entry still is this component before trusting it).
+    unsigned stepSlot_ = ~0u;
 };
 
 template <class T>

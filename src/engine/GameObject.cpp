@@ -20,6 +20,11 @@ const std::string& Component::name() const {
     return gameObject_ ? gameObject_->name : none;
 }
 
+void Component::WakeUp() {
+    asleep_ = false;
+    if (gameObject_ && gameObject_->scene()) gameObject_->scene()->WakeStepped(this);
+}
+
 bool Component::isActiveAndEnabled() const {
     return !destroyed_ && enabled_ && gameObject_ && gameObject_->activeInHierarchy();
 }
@@ -35,6 +40,7 @@ void Component::SetEnabled(bool enabled) {
             FrameGuard::Call(this, &Component::Awake, "Awake");
         }
         enableApplied_ = true;
+        asleep_ = false;
         FrameGuard::Call(this, &Component::OnEnable, "OnEnable");
     } else if (!enabled && enableApplied_) {
         enableApplied_ = false;
@@ -104,6 +110,7 @@ void GameObject::UpdateActivation() {
                     if (c->destroyed_ || !activeCached_) return;
                 }
                 c->enableApplied_ = true;
+                c->asleep_ = false;
                 FrameGuard::Call(c, &Component::OnEnable, "OnEnable");
             });
     } else {
@@ -143,6 +150,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
         FrameGuard::Call(c, &Component::Awake, "Awake");
         if (c->enabled_ && !c->destroyed_ && activeCached_ && !c->enableApplied_) {
             c->enableApplied_ = true;
+            c->asleep_ = false;
             FrameGuard::Call(c, &Component::OnEnable, "OnEnable");
         }
     }

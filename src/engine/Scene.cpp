@@ -1,6 +1,7 @@
 #include "engine/Scene.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 
 #include "engine/FrameGuard.h"
@@ -70,33 +71,26 @@ GameObject* Scene::Find(std::string_view path) const {
 }
 
 int Scene::AddHook(FramePhase phase, Hook hook) {
-    hooks_.push_back({nextHookId_, phase, std::move(hook)});
+    hooks_[static_cast<size_t>(phase)].push_back({nextHookId_, std::move(hook)});
     return nextHookId_++;
 }
 
 void Scene::RemoveHook(int id) {
-    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [id](const HookEntry& h) { return h.id == id; }),
-                 hooks_.end());
+    for (auto& list : hooks_)
+        list.erase(std::remove_if(list.begin(), list.end(), [id](const HookEntry& h) { return h.id == id; }),
+                   list.end());
 }
 
 namespace {
-const char* PhaseName(FramePhase phase) {
-    switch (phase) {
-        case FramePhase::Input: return "input hook";
-        case FramePhase::Routines: return "routine hook";
-        case FramePhase::Tweens: return "tween hook";
-        case FramePhase::Commit: return "commit hook";
-        case FramePhase::Render: return "render hook";
-        case FramePhase::Count: break;
-    }
-    return "frame hook";
-}
+constexpr const char* kPhaseNames[] = {"input hook", "routine hook", "tween hook", "commit hook", "render hook"};
+static_assert(std::size(kPhaseNames) == static_cast<size_t>(FramePhase::Count));
 }  // namespace
 
 void Scene::RunHooks(FramePhase phase) {
     // A failing hook is reported and the others still run.
-    for (size_t i = 0; i < hooks_.size(); ++i)
-        if (hooks_[i].phase == phase) FrameGuard::Run("Scene", PhaseName(phase), [&] { hooks_[i].hook(); });
+    auto& list = hooks_[static_cast<size_t>(phase)];
+    const char* name = kPhaseNames[static_cast<size_t>(phase)];
+    for (size_t i = 0; i < list.size(); ++i) FrameGuard::Run("Scene", name, [&] { list[i].hook(); });
 }
 
 namespace {
@@ -115,9 +109,31 @@ void Scene::CollectStepped(GameObject* g) {
         if (!c->enabled() || c->destroyed()) continue;
         const unsigned steps = c->FrameSteps();
         const bool updates = (steps & Component::kUpdateStep) != 0;
-        if (updates || ((steps & Component::kStartStep) && !c->started_)) updateList_.push_back({c.get(), updates});
+        if (!updates && !((steps & Component::kStartStep) && !c->started_)) continue;
+        const bool walked = !c->started_ || (updates && !c->asleep_);
+        c->stepSlot_ = static_cast<unsigned>(updateList_.size());
+        if (walked) walk_.push_back(c->stepSlot_);
+        updateList_.push_back({c.get(), updates, walked});
     }
     for (const auto& ch : g->children()) CollectStepped(ch.get());
+}
+
+void Scene::WakeStepped(Component* c) {
+    // A list the hierarchy has outdated is taken again before the next walk,
+    // and takes the component in then. During the walk it still is the list
+    // of this frame: its components live on until the frame's end.
+    if (!updateListValid_ || (!walking_ && updateListVersion_ != GameObject::hierarchyVersion())) return;
+    const unsigned slot = c->stepSlot_;
+    if (slot >= updateList_.size() || updateList_[slot].component != c) return;
+    Stepped& s = updateList_[slot];
+    if (s.walked || !s.updates) return;
+    s.walked = true;
+    // In hierarchy order, so that one ahead of the walk steps in this frame
+    // and one behind it from the next, as if it had never slept. The list
+    // has room for every entry: this allocates nothing.
+    const auto at = std::lower_bound(walk_.begin(), walk_.end(), slot);
+    if (walking_ && static_cast<size_t>(at - walk_.begin()) <= walkAt_) ++walkAt_;
+    walk_.insert(at, slot);
 }
 
 void Scene::Frame(double realSeconds) {
@@ -136,7 +152,9 @@ void Scene::Frame(double realSeconds) {
     // taken again only when the hierarchy changed since it was last taken.
     if (!updateListValid_ || updateListVersion_ != GameObject::hierarchyVersion()) {
         updateList_.clear();
+        walk_.clear();
         for (const auto& r : roots_) CollectStepped(r.get());
+        walk_.reserve(updateList_.size());
         updateListVersion_ = GameObject::hierarchyVersion();
         updateListValid_ = true;
     }
@@ -145,24 +163,42 @@ void Scene::Frame(double realSeconds) {
     auto stillSteps = [this](const Component* c) {
         return updateListVersion_ == GameObject::hierarchyVersion() || c->isActiveAndEnabled();
     };
-    bool startedOnly = false;
-    for (const Stepped& s : updateList_) {
+    // Done with the walk: those with only a Start once it has run, and those
+    // that went to sleep.
+    auto leaves = [this](unsigned slot) {
+        const Stepped& s = updateList_[slot];
+        return s.component->started_ && (!s.updates || s.component->asleep_);
+    };
+    bool leaving = false;
+    walking_ = true;
+    for (walkAt_ = 0; walkAt_ < walk_.size(); ++walkAt_) {
+        const Stepped& s = updateList_[walk_[walkAt_]];
         Component* c = s.component;
         if (!stillSteps(c)) continue;
         if (!c->started_) {
             c->started_ = true;
             FrameGuard::Call(c, &Component::Start, "Start");
-            startedOnly = startedOnly || !s.updates;
             if (!stillSteps(c)) continue;
         }
-        if (s.updates) FrameGuard::Run(c, "Update", [c] { c->Update(); });
+        if (!s.updates || c->asleep_) {
+            leaving = true;
+            continue;
+        }
+        FrameGuard::Run(c, "Update", [c] { c->Update(); });
+        leaving = leaving || c->asleep_;
     }
-    // Those with only a Start are done with the walk once it has run (a
-    // list the walk's steps made stale is taken again next frame anyway).
-    if (startedOnly && updateListVersion_ == GameObject::hierarchyVersion())
-        updateList_.erase(std::remove_if(updateList_.begin(), updateList_.end(),
-                                         [](const Stepped& s) { return !s.updates && s.component->started_; }),
-                          updateList_.end());
+    walking_ = false;
+    // A list the walk's steps made stale is taken again next frame anyway.
+    if (leaving && updateListVersion_ == GameObject::hierarchyVersion()) {
+        size_t kept = 0;
+        for (unsigned slot : walk_) {
+            if (leaves(slot))
+                updateList_[slot].walked = false;
+            else
+                walk_[kept++] = slot;
+        }
+        walk_.resize(kept);
+    }
     FrameGuard::Run("Scene", "routines", [this] { routines_.Tick(Time::deltaTime, Time::unscaledDeltaTime); });
     RunHooks(FramePhase::Routines);
     RunHooks(FramePhase::Tweens);

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,6 +44,9 @@ public:
     // One frame that lasted `realSeconds`.
     void Frame(double realSeconds);
     bool inFrame() const { return inFrame_; }
+    // The components the last frame's walk left to step next frame (the
+    // awake ones, and those still to start), while the hierarchy stands.
+    size_t steppedCount() const { return walk_.size(); }
 
     using Hook = std::function<void()>;
     int AddHook(FramePhase phase, Hook hook);
@@ -64,6 +68,9 @@ public:
 private:
     friend class GameObject;
     void RunHooks(FramePhase phase);
+    // Puts a component that woke back into the walk (Component::Wake).
+    void WakeStepped(Component* c);
+    friend class Component;
     // Adds the active components of `g`'s tree that have a frame step to do.
     void CollectStepped(GameObject* g);
 
@@ -72,19 +79,25 @@ private:
     std::vector<std::unique_ptr<Component>> deadComponents_;
     struct HookEntry {
         int id;
-        FramePhase phase;
         Hook hook;
     };
-    std::vector<HookEntry> hooks_;
+    // One list per phase, each in the order the hooks were added.
+    std::array<std::vector<HookEntry>, static_cast<size_t>(FramePhase::Count)> hooks_;
     int nextHookId_ = 1;
     // The active components with frame steps in hierarchy order, as of
     // GameObject::hierarchyVersion() == updateListVersion_: those with an
-    // Update, and those with only a Start until it has run.
+    // Update, and those with only a Start.
     struct Stepped {
         Component* component;
         bool updates;
+        bool walked;  // its index is in walk_
     };
     std::vector<Stepped> updateList_;
+    // Indices into updateList_, ascending, of those the walk steps: the ones
+    // not yet started and the awake ones with an Update.
+    std::vector<unsigned> walk_;
+    size_t walkAt_ = 0;  // the entry of walk_ being stepped, while walking_
+    bool walking_ = false;
     unsigned long updateListVersion_ = 0;
     bool updateListValid_ = false;
     std::vector<Component*> scratch_;

@@ -14,6 +14,14 @@ void Emit(const TouchScreen* self, EventEnum type, const char* what, engine::Vec
 }
 }  // namespace
 
+void TouchScreen::Update() {
+    CheckTouch();
+    if (engine::Input::Settled()) {
+        Sleep();
+        engine::Input::WakeOnActivity(*this);
+    }
+}
+
 void TouchScreen::CheckTouch() {
     if (engine::Input::deviceType() == engine::DeviceType::Handheld)
         DealTouch();

@@ -15,7 +15,8 @@ public:
     // Whether the current touch began off the interface.
     bool isWithOutUI = false;
 
-    void Update() override { CheckTouch(); }
+    // Sleeps (engine::Component::Sleep) while the pointer rests, until input arrives.
+    void Update() override;
 
     void CheckTouch();
     void DealTouch();

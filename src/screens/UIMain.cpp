@@ -138,9 +138,10 @@ void UIMain::CheckEnoughUnlockShop() {
 }
 
 bool UIMain::NewLineWanted() const {
+    if (!isEnoughGold) return false;
     FactoryInfo* c = FactoryMgr::Instance().chooseFactoryInfo;
     CameraMove* camera = CameraMove::Existing();
-    if (!isEnoughGold || !c || !camera) return false;
+    if (!c || !camera) return false;
     return camera->CameraLocalY() - camera->m_minCamYPos > 10.f && camera->currentScene == c->FactoryID() - 1;
 }
 

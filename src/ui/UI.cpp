@@ -245,6 +245,7 @@ void UI::AddShowingForm(BaseUI* form) {
     for (const auto& f : showUIList)
         if (f.get() == form) return;
     showUIList.emplace_back(form);
+    showingWaiters_.WakeAll();
     if (form->isShowBg && bg) {
         engine::Transform* layer = LayerTransform(form->layer);
         if (!layer) layer = form->transform()->parent();
@@ -258,6 +259,7 @@ void UI::AddShowingForm(BaseUI* form) {
 void UI::RemoveShowingForm(BaseUI* form) {
     if (!form) return;
     std::erase_if(showUIList, [form](const engine::Ref<BaseUI>& f) { return !f || f.get() == form; });
+    showingWaiters_.WakeAll();
     if (form->isShowBg && bg) bg->SetActive(false);
 }
 

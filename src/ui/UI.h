@@ -8,6 +8,7 @@
 
 #include "core/SingletonMonoBehavior.h"
 #include "engine/GameObject.h"
+#include "engine/WakeList.h"
 #include "engine/TypeName.h"
 #include "engine/ui/Canvas.h"
 #include "ui/BaseUI.h"
@@ -109,6 +110,8 @@ public:
     void CloseAllForm();
     void AddShowingForm(BaseUI* form);
     void RemoveShowingForm(BaseUI* form);
+    // Wakes `c` (see engine::Component::Sleep) the next time a form shows or closes.
+    void WakeOnShowingChange(engine::Component& c) { showingWaiters_.Add(c); }
     void SwitchSceneType(SceneType type);
 
     // An empty UI object stretched over `parent`.
@@ -143,4 +146,5 @@ private:
     engine::Ref<engine::Canvas>& LayerCanvas(UILayer layer);
 
     bool gatePlugged_ = false;
+    engine::WakeList showingWaiters_;
 };

@@ -112,6 +112,7 @@ void CameraMove::OnTouchMove(Vec3 position) {
 
 void CameraMove::OnTouchEnd(Vec3) {
     speed = inertia.y;
+    if (speed != 0.f) Wake();
     _prevPosition = transform()->position();
     inertia = {};
 }
@@ -119,6 +120,8 @@ void CameraMove::OnTouchEnd(Vec3) {
 void CameraMove::Update() {
     InertiaStep();
     BaseMonBehaviour::Update();
+    // Standing still it has nothing to step until a flick sets it coasting.
+    if (speed == 0.f) Sleep();
 }
 
 void CameraMove::InertiaStep() {

@@ -30,7 +30,8 @@ public:
     void Init() override;
     // First frame: the chosen factory is brought on screen.
     void Start() override;
-    // Inertia runs whether or not the game is paused.
+    // Inertia runs whether or not the game is paused. Without it the
+    // camera sleeps (engine::Component::Sleep) until a flick's release.
     void Update() override;
 
     void CheckCamYPos();

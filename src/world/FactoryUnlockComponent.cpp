@@ -29,6 +29,8 @@ void FactoryUnlockComponent::ShowUnlockCost() {
     if (!f) return;
     if (nd_unlockTime) nd_unlockTime->SetActive(f->WaitUnlock());
     if (nd_unlockCost) nd_unlockCost->SetActive(!f->WaitUnlock());
+    // The countdown runs from now; until then the panel has nothing to step.
+    if (f->WaitUnlock()) Wake();
     std::string& s = *text_;
     s.clear();
     s += "<sprite=0>";
@@ -43,6 +45,10 @@ void FactoryUnlockComponent::ShowUnlockTime() {
     engine::Text* label = f && f->WaitUnlock() ? lb_unlockTime.get() : nullptr;
     if (!label) {
         shownUnlock_->second = -1;
+        // No countdown to show until the factory waits for its unlock
+        // (ShowUnlockCost, on the bus's word or the next enabling, wakes it).
+        // A panel not bound to a factory yet keeps looking.
+        if (f) Sleep();
         return;
     }
     const int64_t left = f->EndUnlockTime() - engine::Clock::Now();

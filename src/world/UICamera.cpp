@@ -42,14 +42,25 @@ void UICamera::OnWorkShopUnlock(int workShopID) {
     copy->GetComponentsInChildren(effects, true);
     for (auto* p : effects) p->layer = kPreviewLayer;
     childNode = copy;
+    Wake();
 }
 
 void UICamera::Update() {
     engine::Camera* cam = stageCamera.get();
     if (!cam) return;
+    static const std::string lockForm(kLockForm);
     UI* ui = UI::Existing();
-    const bool show = childNode && ui && ui->IsShowing(kLockForm);
+    const bool hasModel = static_cast<bool>(childNode);
+    const bool show = hasModel && ui && ui->IsShowing(lockForm);
     if (cam->enabled() != show) cam->SetEnabled(show);
+    // Nothing changes until a model comes (OnWorkShopUnlock) or, with one
+    // on the stage, until a form shows or closes.
+    if (!hasModel) {
+        Sleep();
+    } else if (ui) {
+        Sleep();
+        ui->WakeOnShowingChange(*this);
+    }
 }
 
 void UICamera::ReCycleChild() {

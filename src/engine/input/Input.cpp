@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/Time.h"
+#include "engine/WakeList.h"
 #include "engine/input/InputQueue.h"
 
 namespace engine {
@@ -25,6 +26,8 @@ struct InputState {
     int mouseFinger = kNoFinger;  // the finger that drives the simulated mouse
     int primaryFinger = kNoFinger;  // the first finger of the current gesture (see GetPrimaryTouch)
     long steppedFrame = -1;
+    // No finger down, no button held, and none went down or up in the last step.
+    bool atRest = true;
 
     // Pointers that pressed or released in the step being applied.
     struct Changed {
@@ -38,6 +41,13 @@ struct InputState {
 InputState& S() {
     static InputState state;
     return state;
+}
+
+// Outlive Reset, which starts the state over.
+unsigned long g_stateVersion = 0;
+WakeList& ActivityWaiters() {
+    static WakeList waiters;
+    return waiters;
 }
 
 int FindTouch(int fingerId) {
@@ -192,7 +202,24 @@ void Input::Update() {
     queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(applied));
     bool held = s.touchCount > 0;
     for (bool b : s.held) held = held || b;
-    if (applied > 0 || held) s.lastActivity = Time::unscaledTime;
+    bool changed = false;
+    for (int b = 0; b < kMouseButtons; ++b) changed = changed || s.down[b] || s.up[b];
+    s.atRest = !held && !changed;
+    if (applied > 0) ++g_stateVersion;
+    if (applied > 0 || held) {
+        s.lastActivity = Time::unscaledTime;
+        if (!ActivityWaiters().empty()) ActivityWaiters().WakeAll();
+    }
+}
+
+void Input::WakeOnActivity(Component& c) { ActivityWaiters().Add(c); }
+
+bool Input::Settled() { return S().atRest && InputQueue::empty(); }
+
+unsigned long Input::stateVersion() { return g_stateVersion; }
+
+void Input::NoteQueued() {
+    if (!ActivityWaiters().empty()) ActivityWaiters().WakeAll();
 }
 
 float Input::quietSeconds() {
@@ -200,10 +227,19 @@ float Input::quietSeconds() {
     return std::max(Time::unscaledTime - S().lastActivity, 0.f);
 }
 
-void Input::NoteActivity() { S().lastActivity = Time::unscaledTime; }
+void Input::NoteActivity() {
+    S().lastActivity = Time::unscaledTime;
+    ActivityWaiters().WakeAll();
+}
 
 void Input::EnsureUpdated() {
-    if (S().steppedFrame != Time::frameCount) Update();
+    InputState& s = S();
+    if (s.steppedFrame == Time::frameCount) return;
+    // A step of input at rest would change nothing: only note that it ran.
+    if (Settled())
+        s.steppedFrame = Time::frameCount;
+    else
+        Update();
 }
 
 void Input::Reset() {
@@ -215,6 +251,8 @@ void Input::Reset() {
     s.simulateMouse = simulate;
     s.lastActivity = Time::unscaledTime;
     InputQueue::Clear();
+    ++g_stateVersion;
+    ActivityWaiters().WakeAll();
 }
 
 int Input::touchCount() {

@@ -4,6 +4,8 @@
 
 namespace engine {
 
+class Component;
+
 enum class DeviceType { Unknown = 0, Handheld = 1, Console = 2, Desktop = 3 };
 
 // The pointer state of the current frame, polled by the game.
@@ -52,12 +54,26 @@ public:
     // Marks now as the player's last activity (keys, which Input does not see).
     static void NoteActivity();
 
+    // Wakes `c` (see Component::Sleep) at the player's next activity: a
+    // pointer event queued or applied, a held pointer, a key noted, or Reset.
+    static void WakeOnActivity(Component& c);
+    // Whether a step now would change nothing: no event waits, no pointer is
+    // down and none went down or up in the last step.
+    static bool Settled();
+    // Moves whenever a step applied events or the state was reset: a reader
+    // that saw this version and finds the input Settled() has nothing new.
+    static unsigned long stateVersion();
+
     // Advances the state by one frame now.
     static void Update();
     // Advances it unless it already advanced in this frame (Time::frameCount).
     static void EnsureUpdated();
     // Forgets every touch, button and queued event (restart, tests). Device type stays.
     static void Reset();
+
+private:
+    friend class InputQueue;
+    static void NoteQueued();
 };
 
 }  // namespace engine

@@ -1,20 +1,16 @@
 #include "engine/input/InputQueue.h"
 
+#include "engine/input/Input.h"
+
 namespace engine {
 
-std::vector<PointerEvent>& InputQueue::Storage() {
-    static std::vector<PointerEvent> events = [] {
-        std::vector<PointerEvent> v;
-        v.reserve(64);
-        return v;
-    }();
-    return events;
+void InputQueue::Push(const PointerEvent& e) {
+    // Room for a burst of events up front, so that polling seldom grows it.
+    if (events_.capacity() == 0) events_.reserve(64);
+    events_.push_back(e);
+    Input::NoteQueued();
 }
 
-void InputQueue::Push(const PointerEvent& e) { Storage().push_back(e); }
-
-size_t InputQueue::size() { return Storage().size(); }
-
-void InputQueue::Clear() { Storage().clear(); }
+void InputQueue::Clear() { events_.clear(); }
 
 }  // namespace engine

@@ -16,13 +16,14 @@ namespace engine {
 class InputQueue {
 public:
     static void Push(const PointerEvent& e);
-    static size_t size();
-    static bool empty() { return size() == 0; }
+    static size_t size() { return events_.size(); }
+    static bool empty() { return events_.empty(); }
     static void Clear();
 
 private:
     friend class Input;
-    static std::vector<PointerEvent>& Storage();
+    static std::vector<PointerEvent>& Storage() { return events_; }
+    static inline std::vector<PointerEvent> events_;
 };
 
 }  // namespace engine

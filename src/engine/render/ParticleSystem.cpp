@@ -27,6 +27,7 @@ void ParticleSystem::Play() {
     if (st_->playing && st_->emitting) return;
     st_->playing = true;
     st_->emitting = true;
+    Wake();
     st_->cycleTime = 0.f;
     st_->emitDebt = 0.f;
     Emit(burstCount);
@@ -37,6 +38,7 @@ void ParticleSystem::Burst(int n) {
     Prepare();
     // Alive until these particles are gone; a running emission goes on as it was.
     st_->playing = true;
+    Wake();
     Emit(n);
 }
 
@@ -145,6 +147,15 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::Update() {
     if (st_->playing || st_->count > 0) Simulate(Time::deltaTime);
+    if (st_->count > 0) return;
+    // Nothing to show and nothing to emit: asleep until Play() or Burst(),
+    // or, for a looping effect holding still, until the player is back.
+    if (!st_->playing) {
+        Sleep();
+    } else if (st_->emitting && looping && Input::restingQuiet()) {
+        Sleep();
+        Input::WakeOnActivity(*this);
+    }
 }
 
 bool ParticleSystem::ApplyPreset(const std::string& name) {

@@ -190,7 +190,10 @@ Tween& Tween::SetUpdate(bool unscaledTime) {
 }
 
 Tween& Tween::SetRestsWhenQuiet(bool rests) {
-    if (TweenCore* c = core()) c->restsWhenQuiet = rests;
+    if (TweenCore* c = core()) {
+        c->restsWhenQuiet = rests;
+        manager_->Stir();
+    }
     return *this;
 }
 
@@ -238,7 +241,10 @@ void Tween::Pause() {
 }
 
 void Tween::Play() {
-    if (TweenCore* c = rootCore()) c->paused = false;
+    if (TweenCore* c = rootCore()) {
+        c->paused = false;
+        manager_->Stir();
+    }
 }
 
 bool Tween::IsActive() const {

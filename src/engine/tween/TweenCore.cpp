@@ -125,7 +125,7 @@ void TweenCore::Apply(float p) {
 
 void TweenCore::Recycle() {
     ++generation;
-    inUse = nested = killed = completed = started = paused = unscaled = local = false;
+    inUse = nested = killed = completed = started = paused = unscaled = local = restsWhenQuiet = false;
     duration = delay = position = 0.f;
     loops = 1;
     loopsDone = 0;

@@ -76,6 +76,7 @@ uint32_t TweenManager::Create(TweenKind kind, float duration) {
     c.duration = std::max(duration, 0.f);
     c.ease = kind == TweenKind::Sequence ? Ease::Linear : defaultEase_;
     roots_.push_back(slot);
+    Stir();
     return slot;
 }
 
@@ -116,15 +117,20 @@ int TweenManager::activeCount() const {
 
 void TweenManager::Tick(float scaledDt, float unscaledDt) {
     if (ticking_) return;
+    const bool quiet = Input::restingQuiet();
+    // While the player rests and every tween holds still, there is nothing
+    // to walk until a tween comes or plays again (Stir).
+    if (quiet && restingOnly_) return;
     ticking_ = true;
+    bool resting = quiet;
     {
         Busy busy(*this);
         // Tweens created by callbacks during this tick wait for the next one.
         const size_t count = roots_.size();
-        const bool quiet = Input::restingQuiet();
         for (size_t i = 0; i < count; ++i) {
             TweenCore& c = at(roots_[i]);
             if (!Playing(c) || c.paused || (quiet && c.restsWhenQuiet)) continue;
+            resting = false;
             const float dt = c.unscaled ? unscaledDt : scaledDt;
             if (dt <= 0.f && c.started) continue;
             try {
@@ -140,7 +146,15 @@ void TweenManager::Tick(float scaledDt, float unscaledDt) {
             }
         }
     }
+    // One made or played again by a callback during the tick is news.
+    restingOnly_ = resting && !stirred_;
+    stirred_ = false;
     ticking_ = false;
+}
+
+void TweenManager::Stir() {
+    restingOnly_ = false;
+    if (ticking_) stirred_ = true;
 }
 
 bool TweenManager::Invoke(const std::function<void()>& fn, TweenCore& root) {
@@ -274,6 +288,7 @@ void TweenManager::GotoRoot(TweenCore& root, float time, bool andPlay) {
         throw;
     }
     root.paused = !andPlay;
+    Stir();
 }
 
 // ---- killing ------------------------------------------------------------

@@ -74,6 +74,8 @@ private:
     void AddItem(TweenCore& seq, TweenCore::Item item);
     void Release(uint32_t slot);
     void Flush();
+    // A tween came, or may play again: the next tick walks the tweens.
+    void Stir();
 
     std::vector<std::unique_ptr<TweenCore>> slots_;
     std::vector<uint32_t> free_;
@@ -82,6 +84,9 @@ private:
     Ease defaultEase_ = Ease::OutQuad;
     int busy_ = 0;
     bool ticking_ = false;
+    // The last tick, while the player rested, found every tween holding still.
+    bool restingOnly_ = false;
+    bool stirred_ = false;  // Stir() during the tick
 
     Scene* scene_ = nullptr;
     TweenManager* below_ = nullptr;

@@ -38,7 +38,10 @@ void ClickEvent::Invoke(const Component* owner) {
 
 bool Button::Click() {
     if (!IsClickable()) return false;
-    if (!press_->held) press_->pulse = true;
+    if (!press_->held) {
+        press_->pulse = true;
+        Wake();
+    }
     if (g_clickHook) g_clickHook(*this);
     onClick->Invoke(this);
     return true;
@@ -54,6 +57,7 @@ void Button::OnPointerDown() {
     if (!IsClickable()) return;
     press_->held = true;
     press_->pulse = false;
+    Wake();
 }
 
 void Button::OnPointerUp() { press_->held = false; }
@@ -61,7 +65,11 @@ void Button::OnPointerUp() { press_->held = false; }
 void Button::Update() {
     Press& p = *press_;
     const bool down = p.held || p.pulse;
-    if (!down && p.amount <= 0.f) return;
+    // At rest until the next press or click wakes it.
+    if (!down && p.amount <= 0.f) {
+        Sleep();
+        return;
+    }
     const float step = pressTime > 0.f ? Time::unscaledDeltaTime / pressTime : 1.f;
     if (down) {
         p.amount = std::min(1.f, p.amount + step);

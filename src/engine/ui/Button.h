@@ -36,7 +36,8 @@ private:
 // shrinks to `pressScale` and darkens to `pressDarken` over `pressTime`
 // (unscaled time, so it also works while the game is paused), and grows back
 // when the finger lifts or leaves. A click delivered without a press (the
-// driver's `tap`) plays the same dip and return.
+// driver's `tap`) plays the same dip and return. At rest a button sleeps
+// (Component::Sleep) until the next press or click.
 class Button : public Component {
     GW_COMPONENT(Button)
 public:

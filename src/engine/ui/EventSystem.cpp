@@ -98,6 +98,9 @@ GameObject* EventSystem::Raycast(Vec2 screen) {
 }
 
 void EventSystem::Process() {
+    // Nothing to deliver while the input rests as this step last saw it: no
+    // event waits, no finger is on the screen, no button is down or changed.
+    if (hook_->restingVersion == Input::stateVersion() && Input::Settled()) return;
     Scene* scene = gameObject() ? gameObject()->scene() : nullptr;
     if (!scene || !isActiveAndEnabled()) return;
     Input::EnsureUpdated();
@@ -129,11 +132,15 @@ void EventSystem::Process() {
              t.phase == TouchPhase::Canceled);
     }
     // A finger that vanished without a release (input reset) clicks nothing.
-    for (Pointer& p : *pointers_)
+    bool resting = touches == 0;
+    for (Pointer& p : *pointers_) {
         if (p.used && !p.seen) {
             if (p.pressed) Release(p, p.position, false);
             p = Pointer{};
         }
+        resting = resting && !p.pressed;
+    }
+    hook_->restingVersion = resting && Input::Settled() ? Input::stateVersion() : kNotResting;
 }
 
 void EventSystem::Step(Pointer& p, Vec2 position, bool down, bool up, bool cancel) {

@@ -74,9 +74,14 @@ private:
     void Step(Pointer& p, Vec2 position, bool down, bool up, bool cancel);
     void Release(Pointer& p, Vec2 position, bool click);
 
+    static constexpr unsigned long kNotResting = ~0ul;
     struct Hook {
         Scene* scene = nullptr;
         int id = 0;
+        // The input's version when a step left every pointer at rest
+        // (kNotResting: it did not): the next steps have nothing to do until
+        // the input moves on.
+        unsigned long restingVersion = kNotResting;
     };
 
     static constexpr size_t kMaxPointers = 12;
