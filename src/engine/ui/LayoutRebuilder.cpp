@@ -312,13 +312,16 @@ const std::vector<Canvas*>& LayoutRebuilder::RebuildScene(const Scene* scene) {
     // Nothing written since the last pass (here or, if something was, the
     // elements compared and found as they were): this one would leave every
     // bit as it is.
-    if (QuietSinceKept(pass) || (PlanCurrent(pass) && Unchanged(pass))) {
+    // (Quiet implies a current plan: the canvases' order counts as a write.)
+    const bool quiet = QuietSinceKept(pass);
+    const bool planCurrent = quiet || PlanCurrent(pass);
+    if (quiet || (planCurrent && Unchanged(pass))) {
         ++g_passesSkipped;
         pass.frame = Time::frameCount;
         pass.afterFrame = !scene->inFrame();
         return pass.roots;
     }
-    if (!PlanCurrent(pass)) Plan(scene, pass);
+    if (!planCurrent) Plan(scene, pass);
     for (const PlanCanvas& pc : pass.canvases) {
         if (!pc.rt) continue;
         pc.canvas->DriveRootTransform(*pc.rt);
